@@ -77,35 +77,72 @@ QByteArray toWindows1252(const QString& text)
     return out;
 }
 
-Decoded decode(QByteArrayView bytes)
-{
-    if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
-        return {decodeWith(QStringConverter::Utf8, bytes.sliced(3)), Encoding::Utf8};
-    if (startsWith(bytes, {0xFF, 0xFE}))
-        return {decodeWith(QStringConverter::Utf16LE, bytes.sliced(2)), Encoding::Utf16LE};
-    if (startsWith(bytes, {0xFE, 0xFF}))
-        return {decodeWith(QStringConverter::Utf16BE, bytes.sliced(2)), Encoding::Utf16BE};
-    return {fromWindows1252(bytes), Encoding::Ansi1252};
-}
-
-QByteArray encode(const QString& text, Encoding encoding)
+QString decodeAs(QByteArrayView bytes, Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8:
-        return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+        return decodeWith(QStringConverter::Utf8, bytes);
+    case Encoding::Utf16LE:
+        return decodeWith(QStringConverter::Utf16LE, bytes);
+    case Encoding::Utf16BE:
+        return decodeWith(QStringConverter::Utf16BE, bytes);
+    case Encoding::None:
+    case Encoding::Ansi1252:
+        break;
+    }
+    return fromWindows1252(bytes);
+}
+
+Decoded decode(QByteArrayView bytes)
+{
+    if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
+        return {decodeAs(bytes.sliced(3), Encoding::Utf8), Encoding::Utf8};
+    if (startsWith(bytes, {0xFF, 0xFE}))
+        return {decodeAs(bytes.sliced(2), Encoding::Utf16LE), Encoding::Utf16LE};
+    if (startsWith(bytes, {0xFE, 0xFF}))
+        return {decodeAs(bytes.sliced(2), Encoding::Utf16BE), Encoding::Utf16BE};
+    return {fromWindows1252(bytes), Encoding::Ansi1252};
+}
+
+QByteArray encodeAs(const QString& text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
     case Encoding::Utf16LE: {
         QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-        return QByteArray("\xFF\xFE", 2) + QByteArray(enc.encode(text));
+        return enc.encode(text);
     }
     case Encoding::Utf16BE: {
         QStringEncoder enc(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-        return QByteArray("\xFE\xFF", 2) + QByteArray(enc.encode(text));
+        return enc.encode(text);
     }
     case Encoding::None:
     case Encoding::Ansi1252:
         break;
     }
     return toWindows1252(text);
+}
+
+QByteArray markOf(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case Encoding::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case Encoding::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case Encoding::None:
+    case Encoding::Ansi1252:
+        break;
+    }
+    return {};
+}
+
+QByteArray encode(const QString& text, Encoding encoding)
+{
+    return markOf(encoding) + encodeAs(text, encoding);
 }
 
 Encoding encodingFor(const QString& text, Encoding remembered)

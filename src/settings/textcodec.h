@@ -36,6 +36,11 @@ QByteArray encode(const QString& text, Encoding encoding);
 // instead of losing characters.
 Encoding encodingFor(const QString& text, Encoding remembered);
 
+// The same without the mark: for pieces of a file whose encoding is already known.
+QString decodeAs(QByteArrayView bytes, Encoding encoding);
+QByteArray encodeAs(const QString& text, Encoding encoding);
+QByteArray markOf(Encoding encoding);  // empty for 8-bit text
+
 bool fitsWindows1252(const QString& text);
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(const QString& text);  // only for text that fits

@@ -1,0 +1,72 @@
+#include "settings/anwendung.h"
+
+#include "settings/boxpresenter.h"
+#include "settings/fehler.h"
+
+#include <QLoggingCategory>
+
+namespace kav {
+namespace {
+Q_LOGGING_CATEGORY(lcFehler, "kavelindras.error")
+}
+
+QString fehlerboxText(const QString& meldung)
+{
+    if (!meldung.isEmpty() && meldung.back() > QLatin1Char('.'))
+        return meldung + QLatin1Char('.');
+    return meldung;
+}
+
+void zeigeFehlerbox(const QString& meldung)
+{
+    Box box;
+    box.art = Meldungsart::Fehler;
+    box.titel = QString::fromLatin1(kAnwendungstitel);
+    box.text = fehlerboxText(meldung);
+    box.knoepfe = {knopf(Antwort::Ok)};
+    box.standard = Antwort::Ok;
+    box.abbruch = Antwort::Ok;
+    zeigeBox(box);
+}
+
+void zeigeAktuellenFehler()
+{
+    QString meldung;
+    try {
+        throw;
+    } catch (const Fehler& f) {
+        meldung = f.text();
+    } catch (const std::exception& e) {
+        meldung = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        meldung = QStringLiteral("Unbekannter Fehler");
+    }
+    qCWarning(lcFehler).noquote() << meldung;
+    // A handler that fails again while the box is open (a paint, a timer) must not pile
+    // box upon box; that error stays in the log.
+    static bool boxOffen = false;
+    if (boxOffen)
+        return;
+    boxOffen = true;
+    try {
+        zeigeFehlerbox(meldung);
+    } catch (...) {
+        // Nothing is left to report a failing error box with; the message is in the log.
+        qCCritical(lcFehler) << "the error box itself failed";
+    }
+    boxOffen = false;
+}
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Anwendung::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        zeigeAktuellenFehler();
+        return true;
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <utility>
+
+namespace kav {
+
+// The error's message as the application's error box shows it: a "." is added when the
+// last character's code lies above that of ".".
+QString fehlerboxText(const QString& meldung);
+
+// The application's error box for errors the program does not handle itself: error icon,
+// OK, the application title. The program goes on after it.
+void zeigeFehlerbox(const QString& meldung);
+
+// Shows the error box for the exception being handled (call only inside a catch block).
+void zeigeAktuellenFehler();
+
+// Runs fn; an error escaping it is shown in the error box. True when fn ran to its end.
+// For the steps that run outside an event handler (start-up, shutdown).
+template <typename F>
+bool geschuetzt(F&& fn) noexcept
+{
+    try {
+        std::forward<F>(fn)();
+        return true;
+    } catch (...) {
+        zeigeAktuellenFehler();
+        return false;
+    }
+}
+
+// The application object: no exception leaves an event handler into Qt's event loop;
+// it ends in the error box and the loop goes on.
+class Anwendung : public QApplication {
+    Q_OBJECT
+public:
+    Anwendung(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace kav

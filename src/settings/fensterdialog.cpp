@@ -1,0 +1,100 @@
+#include "settings/fensterdialog.h"
+
+#include "settings/anwendung.h"
+#include "settings/appenvironment.h"
+#include "settings/mandant.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+QString FensterINIPfad(const QString& fensterdatei)
+{
+    const TAppEnvironment* env = GetAppEnvironment();
+    return env->AppDataPath() + env->Get_MandantDirname(GetMandant()->MandantData.MandantNummer)
+        + fensterdatei;
+}
+
+TFensterDialog::TFensterDialog(QString fensterdatei, QString section, Groesse groesse, QWidget* parent)
+    : QDialog(parent)
+    , m_datei(std::move(fensterdatei))
+    , m_section(std::move(section))
+    , m_groesse(groesse)
+{
+    if (m_groesse == Groesse::Fest)
+        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                       | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                       | Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint);
+    setSizeGripEnabled(m_groesse == Groesse::Veraenderbar);
+}
+
+TFensterDialog::~TFensterDialog() = default;
+
+void TFensterDialog::FormCreate()
+{
+    // A section that does not convert throws before m_fenster is set: the dialog keeps
+    // its laid-out position and writes nothing at the end.
+    auto fenster = std::make_unique<TINIWindowsObject>(FensterINIPfad(m_datei), m_section);
+    move(fenster->Get_xpos(), fenster->Get_ypos());
+    if (veraenderbar()) {
+        const int w = fenster->Get_width() != 0 ? fenster->Get_width() : frameGeometry().width();
+        const int h = fenster->Get_height() != 0 ? fenster->Get_height() : frameGeometry().height();
+        // Stored sizes are outer sizes; resize() takes the inner one.
+        resize(w - (frameGeometry().width() - width()), h - (frameGeometry().height() - height()));
+    }
+    m_fenster = std::move(fenster);
+}
+
+void TFensterDialog::FormDestroy()
+{
+    if (!m_fenster)
+        return;
+    m_fenster->Set_xpos(pos().x());
+    m_fenster->Set_ypos(pos().y());
+    m_fenster->Set_width(veraenderbar() ? frameGeometry().width() : 0);
+    m_fenster->Set_height(veraenderbar() ? frameGeometry().height() : 0);
+    auto fenster = std::move(m_fenster);
+    fenster->Write_Settings();
+}
+
+void TFensterDialog::zeigen()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFensterDialog::BTN_SchliessenClick()
+{
+    close();
+}
+
+void TFensterDialog::reject()
+{
+    close();
+}
+
+void TFensterDialog::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        if (m_fenster)
+            m_fenster->Set_status(1);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TFensterDialog::closeEvent(QCloseEvent* event)
+{
+    try {
+        FormClose();
+    } catch (...) {
+        event->ignore();
+        kav::zeigeAktuellenFehler();
+        return;
+    }
+    if (m_fenster)
+        m_fenster->Set_status(0);
+    QDialog::closeEvent(event);
+}

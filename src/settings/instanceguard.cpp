@@ -1,0 +1,124 @@
+#include "settings/instanceguard.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcInstanz, "kavelindras.instance")
+
+namespace kav {
+namespace {
+
+const QByteArray kNachVorne = QByteArrayLiteral("kavelindras: nach vorne\n");
+constexpr int kWartezeitMs = 2000;
+
+void laufendeBitten()
+{
+    QLocalSocket socket;
+    socket.connectToServer(InstanceGuard::serverName());
+    if (!socket.waitForConnected(kWartezeitMs)) {
+        qCInfo(lcInstanz) << "another instance runs but does not answer:" << socket.errorString();
+        return;
+    }
+    socket.write(kNachVorne);
+    socket.waitForBytesWritten(kWartezeitMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kWartezeitMs);
+    qCInfo(lcInstanz) << "another instance runs; asked it to come to the front";
+}
+
+} // namespace
+
+InstanceGuard::InstanceGuard() = default;
+
+InstanceGuard::~InstanceGuard()
+{
+    freigeben();
+}
+
+QString InstanceGuard::serverName()
+{
+    QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (ordner.isEmpty() || QDir::isRelativePath(ordner))
+        ordner = QDir::tempPath();
+    return QDir(ordner).filePath(QStringLiteral("kavelindras-%1").arg(::getuid()));
+}
+
+InstanceGuard::Start InstanceGuard::start()
+{
+    const QString name = serverName();
+    auto sperre = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
+    // Only a dead holder makes the lock stale, never its age: the program runs for days.
+    sperre->setStaleLockTime(0);
+    if (!sperre->tryLock(0)) {
+        if (sperre->error() == QLockFile::LockFailedError) {
+            laufendeBitten();
+            return Start::Weitere;
+        }
+        qCWarning(lcInstanz) << "no single-instance lock possible in" << name << "- starting unprotected";
+        return Start::Erste;
+    }
+    m_sperre = std::move(sperre);
+
+    // A socket left by a killed instance would block listening; the lock says it is ours now.
+    QLocalServer::removeServer(name);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        qCWarning(lcInstanz) << "cannot listen on" << name << m_server->errorString();
+        m_server.reset();
+    } else {
+        QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(),
+                         [this] { anfrageAnnehmen(); });
+    }
+    qCInfo(lcInstanz) << "single-instance lock held:" << name;
+    return Start::Erste;
+}
+
+void InstanceGuard::anfrageAnnehmen()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (socket->bytesAvailable() < kNachVorne.size())
+                return;
+            const bool bitte = socket->read(kNachVorne.size()) == kNachVorne;
+            socket->abort();
+            socket->deleteLater();
+            // Whatever else connects here gets no reaction.
+            if (!bitte)
+                return;
+            if (m_nachVorne) {
+                qCInfo(lcInstanz) << "second start: bringing the main window to the front";
+                m_nachVorne();
+            } else {
+                qCInfo(lcInstanz) << "second start: no main window yet";
+            }
+        });
+    }
+}
+
+void InstanceGuard::setNachVorne(std::function<void()> nachVorne)
+{
+    m_nachVorne = std::move(nachVorne);
+}
+
+bool InstanceGuard::haeltSperre() const
+{
+    return m_sperre != nullptr;
+}
+
+void InstanceGuard::freigeben()
+{
+    m_nachVorne = nullptr;
+    m_server.reset();
+    if (m_sperre) {
+        m_sperre->unlock();
+        m_sperre.reset();
+    }
+}
+
+} // namespace kav

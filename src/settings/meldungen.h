@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings/boxpresenter.h"
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+// The three message boxes of the program's own messages. Each is placed over the
+// window that asks (its left, top, width and height) and waits for the user.
+
+void Meldung_Info(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
+                  const QString& Text);
+void Meldung_Fehler(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
+                    const QString& Text, const QString& Detail);
+// True only when the user answers Yes; No, Escape, the close button and Enter give false.
+bool Meldung_Frage(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
+                   kav::Meldungsart DlgType, const QString& Text);
+
+namespace kav::meldung {
+
+// Top-left corner of a box over the given window: its centre less 150 across and 50 down,
+// the halves cut toward zero; not kept on the screen.
+QPoint position(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
+// Eight blanks, the text and two CR LF line breaks (information and question boxes).
+QString infoText(const QString& text);
+
+// The text, two CR LF line breaks and the detail (error box).
+QString fehlerText(const QString& text, const QString& detail);
+
+// The title of a box of the given kind.
+QString titel(Meldungsart art);
+
+} // namespace kav::meldung
