@@ -1,0 +1,174 @@
+#pragma once
+
+#include "database/datasource.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+// Controls bound to one column of a data source's dataset. They show the current
+// record's value (nothing while the source is off or the dataset closed) and store
+// their text in the column when the user leaves them after changing it, at the latest
+// when the record is posted or settled. The first change the user makes puts the
+// dataset into edit mode (on an empty dataset: a new, blank record). Passing through a
+// control changes nothing. An error while storing on leaving goes to the error box.
+namespace kav::db {
+
+// The link of one control to its column; the controls below own one each.
+class Bindung {
+public:
+    Bindung(QWidget* control, std::function<void()> anzeigen, std::function<void()> speichern);
+    ~Bindung();
+    Bindung(const Bindung&) = delete;
+    Bindung& operator=(const Bindung&) = delete;
+
+    void setDataSource(DataSource* quelle);
+    DataSource* dataSource() const { return m_quelle; }
+    void setDataField(const QString& name);
+    const QString& dataField() const { return m_feldname; }
+    void setReadOnly(bool nurLesen);
+    bool readOnly() const { return m_nurLesen; }
+
+    Feld* feld() const;          // nullptr while nothing can be shown
+    bool eingabeMoeglich() const;
+    // The user begins a change: the dataset goes into edit mode. False when it cannot.
+    bool bearbeiten();
+    // The user changed the control's text: enter edit mode and remember the change. The
+    // control's text may be reset while the dataset enters edit mode; `behalten` puts
+    // what the user typed back.
+    void benutzerAenderung(const std::function<void()>& behalten);
+    bool geaendert() const { return m_geaendert; }
+    // Stores the text when it was changed; errors go to the caller.
+    void speichernWennGeaendert();
+    // The same from an event handler: an error is shown in the error box.
+    void speichernBeimVerlassen();
+    void anzeigen();
+
+private:
+    void verbinden();
+
+    QWidget* m_control;
+    std::function<void()> m_anzeigen;
+    std::function<void()> m_speichern;
+    QPointer<DataSource> m_quelle;
+    QPointer<Dataset> m_dataset;
+    QString m_feldname;
+    bool m_nurLesen = false;
+    bool m_geaendert = false;
+    bool m_laedt = false;
+    QList<QMetaObject::Connection> m_verbindungen;
+};
+
+// What every bound control offers its window.
+class GebundenesControl {
+public:
+    Bindung& bindung() { return m_bindung; }
+    void setDataSource(DataSource* quelle) { m_bindung.setDataSource(quelle); }
+    void setDataField(const QString& name) { m_bindung.setDataField(name); }
+    void setDataReadOnly(bool nurLesen) { m_bindung.setReadOnly(nurLesen); }
+
+protected:
+    GebundenesControl(QWidget* control, std::function<void()> anzeigen, std::function<void()> speichern)
+        : m_bindung(control, std::move(anzeigen), std::move(speichern))
+    {
+    }
+    Bindung m_bindung;
+};
+
+// Single-line edit; accepts no more than the column's characters.
+class DBEdit : public QLineEdit, public GebundenesControl {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen();
+};
+
+// Multi-line text (memo).
+class DBMemo : public QPlainTextEdit, public GebundenesControl {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen();
+    bool m_laedt = false;
+};
+
+// Editable combo box; its items (a pick list) are the window's business.
+class DBComboBox : public QComboBox, public GebundenesControl {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen();
+    void benutzerAenderung();
+    bool m_laedt = false;
+};
+
+// Date edit with a calendar; an empty column shows an empty field. setNull() empties
+// the column like a user's change.
+class DBDateEdit : public QDateEdit, public GebundenesControl {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+    void setNull();
+    bool istNull() const { return date() == minimumDate(); }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen();
+    bool m_laedt = false;
+};
+
+// Table model over a data source: one row per dataset row (a pending new record at its
+// place), the chosen columns with their display texts and alignment. Captions are the
+// grid's own where given, else the column's display label.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(DataSource* quelle, QObject* parent = nullptr);
+
+    // Columns by name; captions may be shorter than names (the rest use the labels).
+    void setSpalten(const QStringList& namen, const QStringList& titel = {});
+    QString spaltenFeld(int spalte) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    int aktuelleZeile() const;        // the dataset's current row, -1 when none
+    void zeileWaehlen(int zeile);     // makes that row current (settles a pending record)
+
+signals:
+    void aktuelleZeileGeaendert(int zeile);
+
+private:
+    Dataset* dataset() const;
+    QPointer<DataSource> m_quelle;
+    QStringList m_namen;
+    QStringList m_titel;
+    std::vector<int> m_felder;
+};
+
+} // namespace kav::db

@@ -1,0 +1,471 @@
+#include "database/daba.h"
+#include "helper_laden.h"
+#include "settings/fehler.h"
+#include "testsupport/testsupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using kav::Fehler;
+using kav::db::Dataset;
+using kav::db::DatasetState;
+using kavtest::Laden;
+
+
+class TstDataset : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+    void cleanup() { QVERIFY(Daba == nullptr); }
+
+    void statementsAndFieldsFollowTheTables()
+    {
+        Laden l(false);
+        QCOMPARE(l.k().FieldCount(), 70);
+        QCOMPARE(l.a().FieldCount(), 147);
+        QCOMPARE(Daba, &l.daba);
+        QCOMPARE(l.k().SQL(), QString("SELECT * FROM KUNDENTAB"));
+        QCOMPARE(l.a().SQL(), QString("SELECT * FROM AUFTRAGTAB\nWHERE AUFTRAGTAB.KNR = :KNR"));
+        QVERIFY(l.k().InsertSQL().startsWith("INSERT INTO KUNDENTAB\n(KNR, ANREDE, TITEL, VORNAME, "));
+        QVERIFY(l.k().InsertSQL().contains(", PRIVATFIRMA)\nVALUES\n(:KNR, :ANREDE, "));
+        QVERIFY(l.k().InsertSQL().endsWith(", :PRIVATFIRMA)"));
+        QVERIFY(l.k().ModifySQL().startsWith("UPDATE KUNDENTAB SET\n  KNR = :KNR,\n  ANREDE = :ANREDE,\n"));
+        QVERIFY(l.k().ModifySQL().endsWith("  PRIVATFIRMA = :PRIVATFIRMA\nWHERE\n  KUNDENTAB.KNR = :OLD_KNR"));
+        QCOMPARE(l.a().DeleteSQL(), QString("DELETE FROM AUFTRAGTAB\nWHERE\n  AUFTRAGTAB.ANR = :OLD_ANR"));
+        QCOMPARE(l.k().FieldByName("plz").DisplayLabel(), QString("PLZ"));
+        QCOMPARE(l.a().FieldByName("BRILLENART").DisplayLabel(), QString("Brillenart"));
+        QVERIFY_THROWS_EXCEPTION(Fehler, l.k().FieldByName("GIBTSNICHT"));
+    }
+
+    void postStoresInsideTheTransactionUntilCommit()
+    {
+        Laden l(false);
+        QVERIFY(l.k().IsEmpty());
+        l.k().Insert();
+        QCOMPARE(l.k().State(), DatasetState::Insert);
+        QVERIFY(!l.k().Modified());
+        l.k().FieldByName("KNR").SetAsInteger(4711);
+        l.k().FieldByName("NAME").SetAsString("Weiß");
+        l.k().FieldByName("AUFDATUM").SetAsDate(QDate(2024, 3, 5));
+        QVERIFY(l.k().Modified());
+        QCOMPARE(l.k().RecordCount(), 0);  // the pending record is not yet a row
+        l.k().Post();
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QVERIFY(!l.k().Modified());
+        QCOMPARE(l.k().RecordCount(), 1);
+        QCOMPARE(l.k().FieldByName("AUFDATUM").DisplayText(), QString("05.03.2024"));
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 0);
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Weiß'"), 1);
+
+        // Editing writes through the old key, even when the key itself was changed.
+        l.k().Edit();
+        QVERIFY(!l.k().Modified());
+        l.k().FieldByName("KNR").SetAsInteger(4712);
+        l.k().Post();
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4712"), 1);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 1);
+    }
+
+    void assigningOutsideEditRaises()
+    {
+        Laden l;
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QVERIFY_THROWS_EXCEPTION(Fehler, l.k().FieldByName("NAME").SetAsString("x"));
+        QCOMPARE(l.name(), QString("Ärger"));
+    }
+
+    void cancelAndCloseDropThePendingRecord()
+    {
+        Laden l;
+        l.k().Edit();
+        l.k().FieldByName("NAME").SetAsString("Anders");
+        l.k().Cancel();
+        QCOMPARE(l.name(), QString("Ärger"));
+        QVERIFY(!l.k().Modified());
+        l.k().Insert();
+        l.k().FieldByName("KNR").SetAsInteger(9);
+        l.k().Cancel();
+        QCOMPARE(l.k().RecordCount(), 3);
+        QCOMPARE(l.name(), QString("Ärger"));  // back on the row current before
+        l.k().Edit();
+        l.k().FieldByName("NAME").SetAsString("Anders");
+        l.a().Close();
+        l.k().Close();
+        QVERIFY(!l.k().Modified());
+        l.k().Open();
+        QCOMPARE(l.name(), QString("Ärger"));
+    }
+
+    void deleteWhileInsertingDiscards()
+    {
+        Laden l;
+        l.k().Insert();
+        l.k().FieldByName("KNR").SetAsInteger(2);  // same number as an existing customer
+        l.k().Delete();
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QCOMPARE(l.k().RecordCount(), 3);
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 3);
+    }
+
+    void deleteMovesToTheFollowingRow()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("NAME", "Bauer"));
+        l.k().Delete();
+        QCOMPARE(l.name(), QString("Zimmer"));
+        l.k().Delete();  // the last one: the previous becomes current
+        QCOMPARE(l.name(), QString("Ärger"));
+        l.k().Delete();
+        QVERIFY(l.k().IsEmpty());
+        QCOMPARE(l.k().RecNo(), -1);
+        QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Delete());
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 0);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);  // orders stay
+    }
+
+    void keyMustBeSetBeforeAnySql()
+    {
+        Laden l;
+        l.k().Insert();
+        l.k().FieldByName("NAME").SetAsString("Ohne Nummer");
+        try {
+            l.k().Post();
+            QFAIL("posted without KNR");
+        } catch (const Fehler& e) {
+            QCOMPARE(e.text(), QString("Feld 'KNR' muss einen Wert haben."));
+        }
+        QCOMPARE(l.k().State(), DatasetState::Insert);  // still pending
+        QVERIFY(l.k().Modified());
+        // A settle drops it instead of storing it.
+        QVERIFY(l.k().Locate("NAME", "Zimmer"));
+        QCOMPARE(l.k().RecordCount(), 3);
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 3);
+    }
+
+    void settlingPostsModifiedAndDropsUntouched_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("locate") << "locate";
+        QTest::newRow("refresh") << "refresh";
+        QTest::newRow("last") << "last";
+        QTest::newRow("move") << "move";
+    }
+    void settlingPostsModifiedAndDropsUntouched()
+    {
+        QFETCH(QString, wie);
+        Laden l;
+        auto settle = [&] {
+            if (wie == "locate")
+                l.k().Locate("NAME", "Bauer");
+            else if (wie == "refresh")
+                l.k().Refresh();
+            else if (wie == "last")
+                l.k().Last();
+            else
+                l.k().MoveTo(1);
+        };
+        // A modified new record is posted (not committed).
+        l.k().Insert();
+        l.k().FieldByName("KNR").SetAsInteger(4);
+        l.k().FieldByName("NAME").SetAsString("Neu");
+        settle();
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QCOMPARE(l.k().RecordCount(), 4);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 3);
+        // An untouched one is dropped.
+        l.k().Insert();
+        settle();
+        QCOMPARE(l.k().RecordCount(), 4);
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+    }
+
+    void locateOptions_data()
+    {
+        QTest::addColumn<QString>("felder");
+        QTest::addColumn<QVariantList>("werte");
+        QTest::addColumn<int>("optionen");
+        QTest::addColumn<int>("knr");  // 0: not found
+        using kav::db::loCaseInsensitive;
+        using kav::db::loPartialKey;
+        QTest::newRow("exact") << "NAME" << QVariantList{"Zimmer"} << 0 << 3;
+        QTest::newRow("exact needs whole text") << "NAME" << QVariantList{"Zim"} << 0 << 0;
+        QTest::newRow("case matters without option") << "NAME" << QVariantList{"zimmer"} << 0 << 0;
+        QTest::newRow("case-insensitive") << "NAME" << QVariantList{"zimmer"} << int(loCaseInsensitive) << 3;
+        QTest::newRow("partial") << "NAME" << QVariantList{"Zi"} << int(loPartialKey) << 3;
+        QTest::newRow("partial, any case, umlaut") << "NAME" << QVariantList{"är"} << (loPartialKey | loCaseInsensitive) << 2;
+        QTest::newRow("two columns") << "NAME;VORNAME" << QVariantList{"b", "a"} << (loPartialKey | loCaseInsensitive) << 1;
+        QTest::newRow("two columns, second differs") << "NAME;VORNAME" << QVariantList{"b", "c"} << (loPartialKey | loCaseInsensitive) << 0;
+        QTest::newRow("number") << "KNR" << QVariantList{1} << 0 << 1;
+        QTest::newRow("number not there") << "KNR" << QVariantList{99} << 0 << 0;
+    }
+    void locateOptions()
+    {
+        QFETCH(QString, felder);
+        QFETCH(QVariantList, werte);
+        QFETCH(int, optionen);
+        QFETCH(int, knr);
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 2));  // start on Ärger
+        QCOMPARE(l.k().Locate(felder, werte, optionen), knr != 0);
+        QCOMPARE(l.knr(), knr != 0 ? knr : 2);
+    }
+
+    void locateOnAClosedDatasetFindsNothing()
+    {
+        Laden l;
+        l.a().Close();
+        QVERIFY(!l.a().Locate("ANR", 10));
+        l.k().Close();
+        QVERIFY(!l.k().Locate("NAME", "Bauer"));
+    }
+
+    void refreshKeepsTheRowAndSeesOtherCommits()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("NAME", "Zimmer"));
+        {
+            kav::fb::Verbindung andere(QString(), l.pfad, "SYSDBA", "x");
+            andere.ausfuehren("INSERT INTO KUNDENTAB (KNR, NAME) VALUES (8, 'Adler')");
+            andere.Commit();
+        }
+        QCOMPARE(l.k().RecordCount(), 3);
+        l.k().Refresh();
+        QCOMPARE(l.k().RecordCount(), 4);
+        QCOMPARE(l.name(), QString("Zimmer"));
+        QCOMPARE(l.k().WertIn(0, 4).toString(), QString("Adler"));
+    }
+
+    void sortIsClientSideStableAndGerman()
+    {
+        Laden l;
+        l.sql("INSERT INTO KUNDENTAB (KNR, NAME, VORNAME, ORT) VALUES (4, 'Bauer', 'Aaron', 'Bonn')");
+        l.sql("INSERT INTO KUNDENTAB (KNR, NAME, VORNAME, ORT) VALUES (5, 'Abel', NULL, 'Bonn')");
+        l.k().Refresh();
+        auto reihe = [&] {
+            QList<int> out;
+            for (int i = 0; i < l.k().RecordCount(); ++i)
+                out << l.k().WertIn(i, 0).toInt();
+            return out;
+        };
+        QCOMPARE(reihe(), (QList<int>{5, 2, 4, 1, 3}));  // Abel, Ärger, Bauer Aaron, Bauer Anna, Zimmer
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.k().SetSort("ORT");
+        QCOMPARE(l.k().SortedFields(), QString("ORT"));
+        QCOMPARE(reihe(), (QList<int>{1, 5, 2, 4, 3}));  // Bonn ties keep the name order
+        QCOMPARE(l.knr(), 1);  // the current customer stays current
+        l.k().SetSort("ORT", true);
+        QVERIFY(l.k().SortDescending());
+        QCOMPARE(reihe(), (QList<int>{3, 5, 2, 4, 1}));
+        l.k().SetSort("NAME, VORNAME");
+        // A posted customer takes its place in the sort order.
+        l.k().Insert();
+        l.k().FieldByName("KNR").SetAsInteger(6);
+        l.k().FieldByName("NAME").SetAsString("Öztürk");
+        l.k().Post();
+        QCOMPARE(reihe(), (QList<int>{5, 2, 4, 1, 6, 3}));
+        QCOMPARE(l.knr(), 6);
+        QVERIFY_THROWS_EXCEPTION(Fehler, l.k().SetSort("NICHTDA"));
+    }
+
+    void ordersFollowTheCurrentCustomer()
+    {
+        Laden l;
+        QCOMPARE(l.knr(), 2);
+        QCOMPARE(l.anrs(), QList<int>{20});
+        QVERIFY(l.k().Locate("KNR", 1));
+        QCOMPARE(l.anrs(), (QList<int>{10, 11}));
+        QCOMPARE(l.anr(), 10);  // the first by number
+        l.a().Last();
+        QCOMPARE(l.anr(), 11);
+        QVERIFY(l.k().Locate("KNR", 3));
+        QVERIFY(l.a().IsEmpty());
+        // A new customer has no orders yet.
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.k().Insert();
+        QVERIFY(l.a().IsEmpty());
+        l.k().Cancel();
+        QCOMPARE(l.anrs(), (QList<int>{10, 11}));
+    }
+
+    void ordersDoNotFollowWhileTheCustomerIsEdited()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Last();
+        l.a().Edit();
+        l.a().FieldByName("BRILLENART").SetAsString("Lesebrille");
+        l.k().Edit();
+        l.k().FieldByName("KNR").SetAsInteger(2);  // a single column: nothing follows
+        QCOMPARE(l.anrs(), (QList<int>{10, 11}));
+        QCOMPARE(l.a().State(), DatasetState::Edit);
+        QVERIFY(l.a().Modified());
+        l.k().Cancel();  // the record as a whole: the orders settle and are read again
+        QCOMPARE(l.a().State(), DatasetState::Browse);
+        QCOMPARE(l.anr(), 11);
+        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Lesebrille"));
+    }
+
+    void pendingOrderIsPostedWhenTheCustomerMoves()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Edit();
+        l.a().FieldByName("BRILLENART").SetAsString("Gleitsicht");
+        QVERIFY(l.k().Locate("KNR", 2));
+        QCOMPARE(l.anrs(), QList<int>{20});
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Gleitsicht'"), 0);
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Gleitsicht' AND ANR = 10"), 1);
+    }
+
+    void newOrderCarriesItsCustomersNumber()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 3));
+        l.a().Edit();  // no orders: a blank new one
+        QCOMPARE(l.a().State(), DatasetState::Insert);
+        QCOMPARE(l.a().FieldByName("KNR").AsInteger(), 3);
+        QVERIFY(l.a().FieldByName("ANR").IsNull());
+        l.a().FieldByName("ANR").SetAsInteger(30);
+        l.a().FieldByName("SPHR").SetAsFloat(-1.25f);
+        QVERIFY(l.k().Locate("KNR", 1));  // moving the customer posts it under customer 3
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 30"), 3);
+
+        // An order typed without a number is dropped by the settle, never stored.
+        l.a().Insert();
+        l.a().FieldByName("BRILLENART").SetAsString("Sonnenbrille");
+        QVERIFY(l.k().Locate("KNR", 2));
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 4);
+    }
+
+    void copyRulesCarryRightToLeft_data()
+    {
+        QTest::addColumn<QString>("rechts");
+        QTest::addColumn<QString>("links");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<QString>("leerLinks");
+        QTest::newRow("ADDR") << "ADDR" << "ADDL" << "2,50" << "0,00";
+        QTest::newRow("GLASINDEXR") << "GLASINDEXR" << "GLASINDEXL" << "1,60" << "0,00";
+        QTest::newRow("GLASBEZEICHR") << "GLASBEZEICHR" << "GLASBEZEICHL" << "Progressiv" << "";
+        QTest::newRow("GLASFARBER") << "GLASFARBER" << "GLASFARBEL" << "braun 85%" << "";
+        QTest::newRow("GLASGROESR") << "GLASGROESR" << "GLASGROESL" << "70" << "";
+        QTest::newRow("GLASVERGUETR") << "GLASVERGUETR" << "GLASVERGUETL" << "Super-ET" << "";
+    }
+    void copyRulesCarryRightToLeft()
+    {
+        QFETCH(QString, rechts);
+        QFETCH(QString, links);
+        QFETCH(QString, wert);
+        QFETCH(QString, leerLinks);
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Edit();
+        l.a().FieldByName(links).SetAsString("1");  // the user's own left value ...
+        l.a().FieldByName(rechts).SetAsString(wert);
+        QCOMPARE(l.a().FieldByName(links).DisplayText(), wert);  // ... is overwritten
+        l.a().FieldByName(links).SetAsString("1");
+        QCOMPARE(l.a().FieldByName(rechts).DisplayText(), wert);  // nothing copied back
+        l.a().FieldByName(rechts).Clear();
+        QCOMPARE(l.a().FieldByName(links).DisplayText(), leerLinks);
+    }
+
+    void readingRowsRunsNoCopyRule()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        QVERIFY(l.a().Locate("ANR", 11));
+        l.a().Refresh();
+        QCOMPARE(l.a().FieldByName("ADDR").AsFloat(), 1.0f);
+        QCOMPARE(l.a().FieldByName("ADDL").AsFloat(), 3.0f);
+        QVERIFY(!l.a().Modified());
+        l.a().Edit();
+        QCOMPARE(l.a().FieldByName("ADDL").AsFloat(), 3.0f);
+    }
+
+    void textsAreCutAndFloatsStaySingle()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Edit();
+        l.a().FieldByName("SPHR").SetAsFloat(1.1f);
+        l.a().FieldByName("NTHR").SetAsString("22,24");
+        l.a().FieldByName("ACHSER").SetAsString("92,5");
+        l.a().FieldByName("ACHSEL").SetAsInteger(90);
+        l.a().FieldByName("GLASGROESR").SetAsString(QString(25, QChar(u'ß')));
+        QCOMPARE(l.a().FieldByName("GLASGROESR").AsString().size(), 20);
+        QVERIFY_THROWS_EXCEPTION(Fehler, l.a().FieldByName("SPHL").SetAsString("1.2.3"));
+        l.a().Post();
+        l.daba.daba_connect.Commit();
+        l.a().Close();
+        l.a().Open();
+        QCOMPARE(l.a().FieldByName("SPHR").DisplayText(), QString("1,10"));
+        QCOMPARE(l.a().FieldByName("SPHR").AsFloat(), 1.1f);
+        QCOMPARE(l.a().FieldByName("NTHR").DisplayText(), QString("22,2"));  // "#0.0"
+        QCOMPARE(l.a().FieldByName("ACHSER").DisplayText(), QString("92,5"));
+        QCOMPARE(l.a().FieldByName("ACHSEL").DisplayText(), QString("90"));
+        QCOMPARE(l.a().FieldByName("GLASGROESR").AsString(), QString(20, QChar(u'ß')));
+    }
+
+    void replacingTheOrderQuery()
+    {
+        Laden l;
+        l.a().SetSQL("SELECT * FROM AUFTRAGTAB");
+        QVERIFY(!l.a().Active());
+        l.a().Open();
+        QCOMPARE(l.anrs(), (QList<int>{10, 11, 20}));
+        QVERIFY(l.a().Locate("ANR", 20));
+        l.a().SetSQL("SELECT * FROM AUFTRAGTAB WHERE AUFTRAGTAB.KNR = :KNR");
+        l.a().Open();
+        QCOMPARE(l.anrs(), QList<int>{20});
+    }
+
+    void suspendingControlsNests()
+    {
+        Laden l;
+        QSignalSpy daten(&l.daba.kunden_datasource, &kav::db::DataSource::datenGeaendert);
+        QSignalSpy gewechselt(&l.daba.kunden_datasource, &kav::db::DataSource::datensatzGewechselt);
+        l.k().DisableControls();
+        l.k().DisableControls();
+        QVERIFY(l.k().Locate("KNR", 3));
+        l.k().EnableControls();
+        QCOMPARE(daten.count() + gewechselt.count(), 0);
+        l.k().EnableControls();
+        QCOMPARE(daten.count(), 1);
+        QVERIFY(!l.k().ControlsDisabled());
+        QVERIFY(l.k().Locate("KNR", 1));
+        QCOMPARE(gewechselt.count(), 1);
+
+        // A switched-off source passes nothing on.
+        QSignalSpy auftraege(&l.daba.auftrag_datasource, &kav::db::DataSource::datenGeaendert);
+        l.daba.auftrag_datasource.setEnabled(false);
+        QCOMPARE(auftraege.count(), 1);
+        QVERIFY(!l.daba.auftrag_datasource.Bereit());
+        QVERIFY(l.k().Locate("KNR", 2));
+        QCOMPARE(auftraege.count(), 1);
+    }
+
+    void disconnectDropsWhatWasNotCommitted()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.k().Edit();
+        l.k().FieldByName("NAME").SetAsString("Gepostet");
+        l.k().Post();
+        l.a().Close();
+        l.k().Close();
+        l.daba.daba_connect.Disconnect();
+        QVERIFY(!l.daba.daba_connect.Connected());
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Bauer'"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDataset)
+#include "tst_dataset.moc"
