@@ -96,5 +96,8 @@ void TFensterDialog::closeEvent(QCloseEvent* event)
     }
     if (m_fenster)
         m_fenster->Set_status(0);
-    QDialog::closeEvent(event);
+    // Not QDialog::closeEvent: it calls reject(), which here closes again; the close in
+    // progress ignores that and the dialog would stay open. QDialog's own reject hides
+    // it and ends a modal exec().
+    QDialog::reject();
 }

@@ -1,0 +1,54 @@
+#include "masterdata/eingabefeld.h"
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+Eingabefeld::Eingabefeld(int grenze, bool nurZiffern, QWidget* parent)
+    : QLineEdit(parent), m_grenze(grenze), m_nurZiffern(nurZiffern)
+{
+}
+
+// QLineEdit's own maxLength would also cut what setText shows, so the limit is checked
+// after each input instead: an input that grows the text past it is taken back whole.
+template <typename F>
+void Eingabefeld::begrenzt(F&& eingabe)
+{
+    const QString vorher = text();
+    const int cursor = cursorPosition();
+    eingabe();
+    if (m_grenze > 0 && text().size() > m_grenze && text().size() > vorher.size()) {
+        setText(vorher);
+        setCursorPosition(cursor);
+    }
+}
+
+void Eingabefeld::keyPressEvent(QKeyEvent* event)
+{
+    if (m_nurZiffern) {
+        const QString zeichen = event->text();
+        const bool druckbar = zeichen.size() == 1 && zeichen.at(0).isPrint();
+        if (druckbar && (zeichen.at(0) < u'0' || zeichen.at(0) > u'9')) {
+            event->accept();  // dropped, as if never typed
+            return;
+        }
+    }
+    begrenzt([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void Eingabefeld::inputMethodEvent(QInputMethodEvent* event)
+{
+    begrenzt([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void Eingabefeld::dropEvent(QDropEvent* event)
+{
+    begrenzt([&] { QLineEdit::dropEvent(event); });
+}
+
+void Eingabefeld::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu's "paste" runs inside the base handler.
+    begrenzt([&] { QLineEdit::contextMenuEvent(event); });
+}
