@@ -228,4 +228,7 @@ CREATE TABLE AUFTRAGTAB (
     CONSTRAINT PK_AUFTRAGTAB PRIMARY KEY (ANR)
 );
 
+-- The order dataset reads one customer's orders at every move through the customers.
+CREATE INDEX IX_AUFTRAGTAB_KNR ON AUFTRAGTAB (KNR);
+
 COMMIT;

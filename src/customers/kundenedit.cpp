@@ -1,0 +1,264 @@
+#include "customers/kundenedit.h"
+
+#include "customers/kundenlogik.h"
+#include "customers/kundenoberflaeche.h"
+#include "database/daba.h"
+#include "database/fbclient.h"
+#include "settings/appenvironment.h"
+#include "settings/inisettings.h"
+#include "settings/mandant.h"
+#include "settings/oberflaeche.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QTextCursor>
+
+#include <memory>
+
+TDlg_KundenEdit* Dlg_KundenEdit = nullptr;
+
+using kav::kunden::daba;
+
+namespace {
+
+const QString kZuerstKundendaten = QStringLiteral("Zuerst Kundendaten speichern!");
+// The remark column's width, for the memo until it is bound.
+constexpr int kBemerkungZeichen = 250;
+
+} // namespace
+
+TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
+    : TFensterDialog(GetAppEnvironment()->Get_KundenINIDateiname(), QStringLiteral("SettingsKundenEdit"), Groesse::Fest, parent)
+{
+    setObjectName(QStringLiteral("Dlg_KundenEdit"));
+    setWindowTitle(QStringLiteral("Kundendaten bearbeiten"));
+    setFixedSize(689, 533);
+    kav::db::DataSource* kunden = Daba ? &Daba->kunden_datasource : nullptr;
+    kav::db::DataSource* auftraege = Daba ? &Daba->auftrag_datasource : nullptr;
+
+    auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
+        auto* lbl = new QLabel(beschriftung, this);
+        lbl->setGeometry(16, y + 3, 90, 20);
+        edit = new kav::db::DBEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setGeometry(110, y, 200, 24);
+        edit->setDataField(QLatin1String(spalte));
+        edit->setDataSource(kunden);
+        lbl->setBuddy(edit);
+    };
+    feld(DBED_Kundennummer, "DBED_Kundennummer", QStringLiteral("Kundennummer"), "KNR", 12);
+    DBED_Kundennummer->setGeometry(110, 12, 90, 24);
+    DBED_Kundennummer->setDataReadOnly(true);
+    DBED_Kundennummer->setFocusPolicy(Qt::NoFocus);
+    QPalette knopfflaeche = DBED_Kundennummer->palette();
+    knopfflaeche.setColor(QPalette::Base, knopfflaeche.color(QPalette::Button));
+    DBED_Kundennummer->setPalette(knopfflaeche);
+
+    int y = 52;
+    const auto naechste = [&y] { const int jetzt = y; y += 32; return jetzt; };
+    feld(DBED_Anrede, "DBED_Anrede", QStringLiteral("Anrede"), "ANREDE", naechste());
+    feld(DBED_Titel, "DBED_Titel", QStringLiteral("Titel"), "TITEL", naechste());
+    feld(DBED_Vorname, "DBED_Vorname", QStringLiteral("Vorname"), "VORNAME", naechste());
+    feld(DBED_Name, "DBED_Name", QStringLiteral("Name"), "NAME", naechste());
+    feld(DBED_Strasse, "DBED_Strasse", QStringLiteral("Strasse/Nr"), "STRASSE", naechste());
+    feld(DBED_PLZ, "DBED_PLZ", QStringLiteral("PLZ"), "PLZ", naechste());
+    feld(DBED_Ort, "DBED_Ort", QStringLiteral("Ort"), "ORT", naechste());
+    feld(DBED_TelefonPrivat, "DBED_TelefonPrivat", QStringLiteral("Telefon"), "TELPRIVAT", naechste());
+    feld(DBED_Mobil, "DBED_Mobil", QStringLiteral("Mobil"), "MOBIL", naechste());
+    feld(DBED_Email, "DBED_Email", QStringLiteral("E-Mail"), "EMAIL", naechste());
+    QWidget* reihenfolge[] = {DBED_Anrede, DBED_Titel, DBED_Vorname, DBED_Name, DBED_Strasse,
+                              DBED_PLZ, DBED_Ort, DBED_TelefonPrivat, DBED_Mobil, DBED_Email};
+    for (size_t i = 1; i < std::size(reihenfolge); ++i)
+        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+
+    auto* lblBemerkung = new QLabel(QStringLiteral("Bemerkung"), this);
+    lblBemerkung->setGeometry(16, y + 3, 90, 20);
+    DBME_Bemerkung = new kav::db::DBMemo(this);
+    DBME_Bemerkung->setObjectName(QStringLiteral("DBME_Bemerkung"));
+    DBME_Bemerkung->setGeometry(110, y, 200, 462 - y);
+    DBME_Bemerkung->setFocusPolicy(Qt::ClickFocus);
+    DBME_Bemerkung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBME_Bemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBME_Bemerkung->setLineWrapMode(QPlainTextEdit::NoWrap);
+    DBME_Bemerkung->setDataField(QStringLiteral("BEMERKUNG"));
+    DBME_Bemerkung->setDataSource(kunden);
+    connect(DBME_Bemerkung, &QPlainTextEdit::textChanged, this, &TDlg_KundenEdit::bemerkungBegrenzen);
+
+    DB_AuftragGrid = new kav::kunden::DatensatzGrid(
+        auftraege, {QStringLiteral("ANR"), QStringLiteral("BRILLENART"), QStringLiteral("AUFTRAGDATUM")},
+        {QStringLiteral("AuftrNr"), QString(), QStringLiteral("Datum")}, this);
+    DB_AuftragGrid->setObjectName(QStringLiteral("DB_AuftragGrid"));
+    DB_AuftragGrid->setGeometry(330, 12, 345, 400);
+    DB_AuftragGrid->setColumnWidth(0, 57);
+    DB_AuftragGrid->setColumnWidth(1, 147);
+    DB_AuftragGrid->setColumnWidth(2, 71);
+    connect(DB_AuftragGrid, &QAbstractItemView::doubleClicked, this, &TDlg_KundenEdit::DB_AuftragGridDblClick);
+
+    auto knopf = [this](QPushButton*& b, const char* name, const QString& text, int x, int yy, int w,
+                        void (TDlg_KundenEdit::*slot)()) {
+        b = kav::ui::flacherKnopf(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(x, yy, w, 36);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    knopf(BTN_AuftragBearbeiten, "BTN_AuftragBearbeiten", QStringLiteral("Auftrag bearb."), 330, 420, 168,
+          &TDlg_KundenEdit::BTN_AuftragBearbeitenClick);
+    knopf(BTN_NeuerAuftrag, "BTN_NeuerAuftrag", QStringLiteral("Neuer Auftrag"), 507, 420, 168,
+          &TDlg_KundenEdit::BTN_NeuerAuftragClick);
+
+    auto* leiste = new kav::ui::GradientPanel(kav::ui::kKornblumenblau, QColor(65, 105, 225), Qt::Vertical, this);
+    leiste->setGeometry(0, 473, 689, 60);
+    leiste->lower();
+    knopf(BTN_NeuerKunde, "BTN_NeuerKunde", QStringLiteral("Neuer Kunde"), 10, 485, 160,
+          &TDlg_KundenEdit::BTN_NeuerKundeClick);
+    knopf(BTN_KundeSpeichern, "BTN_KundeSpeichern", QStringLiteral("Kunde speichern"), 180, 485, 160,
+          &TDlg_KundenEdit::BTN_KundeSpeichernClick);
+    knopf(BTN_KundeLoeschen, "BTN_KundeLoeschen", QStringLiteral("Kunde löschen"), 350, 485, 160,
+          &TDlg_KundenEdit::BTN_KundeLoeschenClick);
+    knopf(BTN_Schliessen, "BTN_Schliessen", QStringLiteral("Schliessen"), 520, 485, 160,
+          &TFensterDialog::BTN_SchliessenClick);
+}
+
+void TDlg_KundenEdit::FormCreate()
+{
+    TFensterDialog::FormCreate();
+    neuerkunde = false;
+}
+
+void TDlg_KundenEdit::bemerkungBegrenzen()
+{
+    const kav::db::Feld* f = DBME_Bemerkung->bindung().feld();
+    const int grenze = f && f->Size() > 0 ? f->Size() : kBemerkungZeichen;
+    const QString text = DBME_Bemerkung->toPlainText();
+    const QString gekuerzt = kav::fb::aufZeichenKuerzen(text, grenze);
+    if (gekuerzt.size() == text.size())
+        return;
+    // The memo takes no more than its column keeps, like the line edits.
+    const int cursor = std::min(DBME_Bemerkung->textCursor().position(), int(gekuerzt.size()));
+    DBME_Bemerkung->setPlainText(gekuerzt);
+    QTextCursor c = DBME_Bemerkung->textCursor();
+    c.setPosition(cursor);
+    DBME_Bemerkung->setTextCursor(c);
+}
+
+void TDlg_KundenEdit::Check_NextKundennummer()
+{
+    TDaba& d = daba();
+    TNummernkreis* nk = GetNummernkreis();
+    nk->Set_Kundennummer(kav::kunden::ersteFreieKundennummer(d.daba_connect, d.kunden_query, nk->Get_Kundennummer()));
+}
+
+void TDlg_KundenEdit::Neuer_Kunde()
+{
+    Check_NextKundennummer();
+    kav::db::Dataset& k = daba().kunden_query;
+    k.Insert();
+    k.FieldByName(QStringLiteral("KNR")).SetAsInteger(GetNummernkreis()->Get_Kundennummer());
+    k.FieldByName(QStringLiteral("AUFDATUM")).SetAsDate(QDate::currentDate());
+    k.FieldByName(QStringLiteral("WERBUNGERLAUBT")).SetAsInteger(0);
+    k.FieldByName(QStringLiteral("PRIVAT")).SetAsInteger(0);
+    k.FieldByName(QStringLiteral("ZBEFREIT")).SetAsInteger(0);
+    neuerkunde = true;
+    daba().auftrag_datasource.setEnabled(false);
+}
+
+void TDlg_KundenEdit::neuerKundeBeendet()
+{
+    neuerkunde = false;
+    if (Daba)
+        Daba->auftrag_datasource.setEnabled(true);
+}
+
+void TDlg_KundenEdit::neuenVerwerfen()
+{
+    TDaba& d = daba();
+    if (d.kunden_query.State() == kav::db::DatasetState::Insert) {
+        d.kunden_query.Delete();  // only discards the insertion
+        neuerKundeBeendet();
+        return;
+    }
+    // A move in another window has stored the new customer already: it stays, made
+    // permanent with its number used up, and only an edit of the current customer is
+    // given up.
+    d.kunden_query.Cancel();
+    d.daba_connect.Commit();
+    neuerKundeBeendet();
+    kundennummerVerbraucht();
+}
+
+void TDlg_KundenEdit::BTN_NeuerKundeClick()
+{
+    kav::kunden::eingabeUebernehmen(this);
+    TDaba& d = daba();
+    if (d.kunden_query.Modified()) {
+        kav::kunden::info(this, kZuerstKundendaten);
+        return;
+    }
+    if (d.auftrag_query.Modified()) {
+        kav::kunden::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
+        return;
+    }
+    if (!neuerkunde)
+        Neuer_Kunde();
+}
+
+void TDlg_KundenEdit::BTN_KundeSpeichernClick()
+{
+    if (DBED_Name->text().isEmpty()) {
+        kav::kunden::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
+        return;
+    }
+    TDaba& d = daba();
+    // No-op while the new record is being inserted.
+    d.kunden_query.Edit();
+    d.kunden_query.Post();
+    d.daba_connect.Commit();
+    if (!neuerkunde)
+        return;
+    neuerKundeBeendet();
+    kundennummerVerbraucht();
+}
+
+void TDlg_KundenEdit::kundennummerVerbraucht()
+{
+    TNummernkreis* nk = GetNummernkreis();
+    nk->Set_Next_Kundennummer();
+    const TAppEnvironment* env = GetAppEnvironment();
+    const auto NummernkreisINIObject = std::make_unique<TININummernkreisObject>(
+        env->Get_Datenbankpfad(GetMandant()->MandantData.MandantNummer) + env->Get_NummernkreisINIDateiname());
+    NummernkreisINIObject->Set_Kundennummer(nk->Get_Kundennummer());
+    NummernkreisINIObject->Write_Settings();
+}
+
+void TDlg_KundenEdit::BTN_KundeLoeschenClick()
+{
+    if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
+        return;
+    TDaba& d = daba();
+    d.kunden_query.Delete();
+    d.daba_connect.Commit();
+    if (neuerkunde)
+        neuerKundeBeendet();
+}
+
+void TDlg_KundenEdit::FormClose()
+{
+    if (!Daba)
+        return;
+    kav::kunden::eingabeUebernehmen(this);
+    kav::db::Dataset& k = Daba->kunden_query;
+    if (k.Modified()) {
+        if (kav::kunden::frage(this, kav::Meldungsart::Information,
+                               QStringLiteral("Sollen die Kundendaten gespeichert werden?"))) {
+            if (DBED_Name->text().isEmpty())
+                k.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Mustermann"));
+            BTN_KundeSpeichernClick();
+        } else if (neuerkunde) {
+            neuenVerwerfen();
+        } else {
+            k.Cancel();
+        }
+    } else if (neuerkunde) {
+        neuenVerwerfen();
+    }
+}

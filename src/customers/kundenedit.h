@@ -1,0 +1,67 @@
+#pragma once
+
+#include "database/dbcontrols.h"
+#include "settings/fensterdialog.h"
+
+class QPushButton;
+
+namespace kav::kunden {
+class DatensatzGrid;
+}
+
+// The customer dialog: edits the current customer of kunden_query and lists its orders.
+class TDlg_KundenEdit : public TFensterDialog {
+    Q_OBJECT
+public:
+    explicit TDlg_KundenEdit(QWidget* parent = nullptr);
+
+    void FormCreate() override;
+
+    // Used by the main window, the customer list and the customer search.
+    bool neuerkunde = false;
+    void Neuer_Kunde();
+    void Check_NextKundennummer();
+    // Ends the pending new customer: flag cleared, the order grid's data source on again.
+    void neuerKundeBeendet();
+
+    kav::db::DBEdit* DBED_Kundennummer = nullptr;
+    kav::db::DBEdit* DBED_Anrede = nullptr;
+    kav::db::DBEdit* DBED_Titel = nullptr;
+    kav::db::DBEdit* DBED_Vorname = nullptr;
+    kav::db::DBEdit* DBED_Name = nullptr;
+    kav::db::DBEdit* DBED_Strasse = nullptr;
+    kav::db::DBEdit* DBED_PLZ = nullptr;
+    kav::db::DBEdit* DBED_Ort = nullptr;
+    kav::db::DBEdit* DBED_TelefonPrivat = nullptr;
+    kav::db::DBEdit* DBED_Mobil = nullptr;
+    kav::db::DBEdit* DBED_Email = nullptr;
+    kav::db::DBMemo* DBME_Bemerkung = nullptr;
+    kav::kunden::DatensatzGrid* DB_AuftragGrid = nullptr;
+    QPushButton* BTN_NeuerKunde = nullptr;
+    QPushButton* BTN_KundeSpeichern = nullptr;
+    QPushButton* BTN_KundeLoeschen = nullptr;
+    QPushButton* BTN_Schliessen = nullptr;
+    QPushButton* BTN_AuftragBearbeiten = nullptr;
+    QPushButton* BTN_NeuerAuftrag = nullptr;
+
+public slots:
+    void BTN_NeuerKundeClick();
+    void BTN_KundeSpeichernClick();
+    void BTN_KundeLoeschenClick();
+    // The order commands (customers/auftragsbefehle.cpp).
+    void BTN_NeuerAuftragClick();
+    void BTN_AuftragBearbeitenClick();
+    void DB_AuftragGridDblClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    void bemerkungBegrenzen();
+    // Drops the pending new record; a customer already stored is never removed here.
+    void neuenVerwerfen();
+    // The new customer's number is taken: the counter advances and is written.
+    void kundennummerVerbraucht();
+};
+
+extern TDlg_KundenEdit* Dlg_KundenEdit;

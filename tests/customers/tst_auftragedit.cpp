@@ -1,0 +1,526 @@
+#include "customers/auftragedit.h"
+#include "printing/druckvorschau.h"
+#include "printing/qrcode.h"
+#include "database/helper_laden.h"
+#include "settings/anwendung.h"
+#include "settings/appenvironment.h"
+#include "settings/inisettings.h"
+#include "settings/mandant.h"
+#include "settings/meldungen.h"
+#include "settings/picklist.h"
+#include "testsupport/scriptedboxes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using kav::db::DatasetState;
+
+namespace {
+
+// The order dialog on a shop's database (see kavtest::Laden), boxes answered by script.
+struct Auftragsfenster {
+    kavtest::Laden l;
+    kavtest::ScriptedBoxes boxen;
+    TDlg_AuftragEdit dlg;
+
+    Auftragsfenster()
+    {
+        FreeMandantObjects();
+        Freigeben_Picklisten();
+        Dlg_AuftragEdit = &dlg;
+        dlg.FormCreate();
+    }
+    ~Auftragsfenster()
+    {
+        Dlg_AuftragEdit = nullptr;
+        FreeMandantObjects();
+        Freigeben_Picklisten();
+    }
+    kav::db::Dataset& a() { return l.a(); }
+    void kunde(int knr) { QVERIFY(l.k().Locate("KNR", knr)); }
+    void zeigen()
+    {
+        dlg.zeigen();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    }
+    void tippen(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+        QTest::keyClicks(w, text);
+    }
+    QString zahl(const char* spalte) { return a().FieldByName(spalte).DisplayText(); }
+    int gespeicherteNummer()
+    {
+        const TAppEnvironment* env = GetAppEnvironment();
+        return TININummernkreisObject(env->Get_Datenbankpfad(1) + env->Get_NummernkreisINIDateiname())
+            .Get_Auftragsnummer();
+    }
+    QStringList boxtexte()
+    {
+        QStringList t;
+        for (const kav::Box& b : boxen.boxes())
+            t << b.text.trimmed();
+        return t;
+    }
+};
+
+QStringList eintraege(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class TstAuftragEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+
+    void nextOrderNumberAcrossAllCustomers_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("naechste");
+        QTest::newRow("taken by this and another customer") << 10 << 12;
+        QTest::newRow("taken by another customer only") << 20 << 21;
+        QTest::newRow("free") << 15 << 15;
+        QTest::newRow("zero") << 0 << 1;
+    }
+    void nextOrderNumberAcrossAllCustomers()
+    {
+        QFETCH(int, start);
+        QFETCH(int, naechste);
+        Auftragsfenster f;
+        f.kunde(1);
+        GetNummernkreis()->Set_Auftragsnummer(start);
+        f.dlg.Check_NextAuftragsnummer();
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), naechste);
+        // Back on the current customer's orders.
+        QCOMPARE(f.l.anrs(), (QList<int>{10, 11}));
+        QCOMPARE(f.l.anr(), 10);
+    }
+
+    void newOrderIsSavedWithCustomerAndNumberRange()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        GetNummernkreis()->Set_Auftragsnummer(10);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QVERIFY(f.dlg.neuerauftrag);
+        QVERIFY(f.dlg.isVisible());
+        QVERIFY(!f.dlg.BTN_GlaswerteUebernehmen->isVisible());  // no earlier order to offer
+        QCOMPARE(f.l.anr(), 12);
+        QCOMPARE(f.a().FieldByName("AUFTRAGDATUM").AsDate(), QDate::currentDate());
+        QCOMPARE(f.a().FieldByName("RECHDATUM").AsDate(), QDate::currentDate());
+        f.a().FieldByName("BRILLENART").SetAsString("Lesebrille");
+
+        // A second press while the order is pending inserts nothing.
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QCOMPARE(f.l.anr(), 12);
+        QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Lesebrille"));
+
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY(!f.dlg.neuerauftrag);
+        QCOMPARE(f.l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 12 AND BRILLENART = 'Lesebrille'"), 3);
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 13);
+        QCOMPARE(f.gespeicherteNummer(), 13);
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    void savingWithoutOrderCreatesOneKeepingTypedValues()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        GetNummernkreis()->Set_Auftragsnummer(1);
+        f.zeigen();
+        f.tippen(f.dlg.DBED_SPHR, "-1,5");
+        f.tippen(f.dlg.DBED_Bemerkung, "Etui");
+        f.tippen(f.dlg.DBED_GlasfarbeR, "grau");  // still focused when saving
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QCOMPARE(f.boxen.boxes().size(), 0);
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 1 AND KNR = 3 AND SPHR = -1.5 "
+                                 "AND BEMERKUNG = 'Etui' AND GLASFARBER = 'grau' AND GLASFARBEL = 'grau' "
+                                 "AND AUFTRAGDATUM = CURRENT_DATE"),
+                 1);
+        QCOMPARE(f.gespeicherteNummer(), 2);
+    }
+
+    void deleteAsksFirst()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        f.boxen.setNextAnswer(kav::Antwort::Nein);
+        QTest::mouseClick(f.dlg.BTN_AuftragLoeschen, Qt::LeftButton);
+        QCOMPARE(f.boxen.last().text.trimmed(), QString("Soll der Auftrag wirklich gelöscht werden?"));
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Warnung);
+        QCOMPARE(f.l.anrs(), (QList<int>{10, 11}));
+        f.boxen.setNextAnswer(kav::Antwort::Ja);
+        QTest::mouseClick(f.dlg.BTN_AuftragLoeschen, Qt::LeftButton);
+        QCOMPARE(f.l.anrs(), (QList<int>{11}));
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 10"), 0);
+    }
+
+    void deletingANewOrderReusesItsNumber()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        f.boxen.setNextAnswer(kav::Antwort::Ja);
+        f.dlg.BTN_AuftragLoeschenClick();
+        QVERIFY(!f.dlg.neuerauftrag);
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QCOMPARE(f.l.anr(), 30);
+    }
+
+    void closingAsksOnlyWhenChanged()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        f.zeigen();
+        f.dlg.close();
+        QVERIFY(f.boxen.boxes().isEmpty());
+
+        // A changed order: No restores the stored values.
+        f.zeigen();
+        f.tippen(f.dlg.DBED_SPHR, "2");
+        f.boxen.setNextAnswer(kav::Antwort::Nein);
+        f.dlg.close();
+        QCOMPARE(f.boxtexte(), QStringList{"Sollen die Auftragsdaten gespeichert werden?"});
+        QCOMPARE(f.a().State(), DatasetState::Browse);
+        QVERIFY(f.a().FieldByName("SPHR").IsNull());
+
+        // A new order: No leaves no row behind; Yes saves.
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        f.boxen.setNextAnswer(kav::Antwort::Nein);
+        f.dlg.close();
+        QVERIFY(!f.dlg.neuerauftrag);
+        QCOMPARE(f.l.anrs(), (QList<int>{10, 11}));
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        f.boxen.setNextAnswer(kav::Antwort::Ja);
+        f.dlg.close();
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 1"), 3);
+    }
+
+    void typedPickListEntryIsAddedOnceToBothBoxes()
+    {
+        Auftragsfenster f;
+        const QString datei = Get_PicklistenPfad("GBEZEICHNUNG.TXT");
+        kavtest::writeBytes(datei, QByteArray("\xEF\xBB\xBF") + "Einst\xC3\xA4rke\r\n");
+        Laden_Picklisten();
+        f.kunde(1);
+        f.zeigen();
+        QCOMPARE(eintraege(f.dlg.DBCBX_GlasBezeichL), QStringList{"Einstärke"});
+
+        f.tippen(f.dlg.DBCBX_GlasBezeichR, "Gleitsicht");
+        f.dlg.DBED_GlasIndexR->setFocus();
+        QTRY_VERIFY(f.dlg.DBED_GlasIndexR->hasFocus());
+        QCOMPARE(kavtest::readBytes(datei), QByteArray("\xEF\xBB\xBF") + "Einst\xC3\xA4rke\r\nGleitsicht\r\n");
+        QCOMPARE(eintraege(f.dlg.DBCBX_GlasBezeichR), (QStringList{"Einstärke", "Gleitsicht"}));
+        QCOMPARE(eintraege(f.dlg.DBCBX_GlasBezeichL), (QStringList{"Einstärke", "Gleitsicht"}));
+        QCOMPARE(f.dlg.DBCBX_GlasBezeichL->currentText(), QString("Gleitsicht"));
+        QCOMPARE(f.a().FieldByName("GLASBEZEICHL").AsString(), QString("Gleitsicht"));
+
+        // Another letter case is no new entry (the box may complete it to the entry's spelling).
+        f.dlg.DBCBX_GlasBezeichL->lineEdit()->clear();
+        f.tippen(f.dlg.DBCBX_GlasBezeichL, "GLEITSICHT");
+        f.dlg.DBED_GlasIndexR->setFocus();
+        QTRY_VERIFY(f.dlg.DBED_GlasIndexR->hasFocus());
+        QCOMPARE(GBezeichnungListe.Count(), 2);
+        QCOMPARE(f.a().FieldByName("GLASBEZEICHL").AsString().toUpper(), QString("GLEITSICHT"));
+        QCOMPARE(kavtest::readBytes(datei), QByteArray("\xEF\xBB\xBF") + "Einst\xC3\xA4rke\r\nGleitsicht\r\n");
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    void pickListWriteFailureGoesToTheErrorBox()
+    {
+        Auftragsfenster f;
+        // The tenant folder is a regular file: the list cannot be written.
+        const QString ordner = GetAppEnvironment()->AppDataPath() + "M1";
+        QDir(ordner).removeRecursively();
+        kavtest::writeBytes(ordner, "kein Ordner");
+        f.kunde(1);
+        f.zeigen();
+        f.tippen(f.dlg.DBCBX_Fassunglinie, "Sport");
+        f.dlg.DBED_Fassungfarbe->setFocus();
+        QTRY_VERIFY(f.dlg.DBED_Fassungfarbe->hasFocus());
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Fehler);
+        QCOMPARE(eintraege(f.dlg.DBCBX_Fassunglinie), QStringList{});
+        QCOMPARE(FLinieListe.Items(), QStringList{"Sport"});
+    }
+
+    void lastOrderValuesAreOffered()
+    {
+        Auftragsfenster f;
+        // The last order is the highest number, whatever its date.
+        f.l.sql("UPDATE AUFTRAGTAB SET ADDR = 2, ADDL = NULL, SPHR = -999, CYLR = -0.5, AUFTRAGDATUM = '2020-01-01' "
+                "WHERE ANR = 11");
+        f.l.sql("UPDATE AUFTRAGTAB SET SPHR = 4, AUFTRAGDATUM = '2024-01-01' WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        GetNummernkreis()->Set_Auftragsnummer(50);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QVERIFY(f.dlg.BTN_GlaswerteUebernehmen->isVisible());
+        QVERIFY(f.dlg.BTN_GlaswerteUebernehmen->isEnabled());
+        f.a().FieldByName("SPHR").SetAsFloat(1.0f);
+
+        f.dlg.BTN_GlaswerteUebernehmenClick();  // answered No
+        QCOMPARE(f.zahl("ADDR"), QString());
+        f.boxen.setNextAnswer(kav::Antwort::Ja);
+        f.dlg.BTN_GlaswerteUebernehmenClick();
+        QCOMPARE(f.boxen.last().text,
+                 QString("        Sollen die Glaswerte aus dem letzten Auftrag\r\n\r\n        des Kunden übernommen "
+                         "werden?\r\n\r\n"));
+        const QRect r = f.dlg.frameGeometry();
+        QCOMPARE(f.boxen.last().position, kav::meldung::position(r.x() + 180, r.y() - 66, r.width(), r.height()));
+        QCOMPARE(f.zahl("ADDR"), QString("2,00"));
+        QCOMPARE(f.zahl("ADDL"), QString("2,00"));  // follows ADDR
+        QCOMPARE(f.zahl("CYLR"), QString("-0,50"));
+        QCOMPARE(f.zahl("SPHR"), QString("1,00"));  // -999 is no value
+        QVERIFY(f.dlg.BTN_GlaswerteUebernehmen->isVisible());
+
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY(!f.dlg.BTN_GlaswerteUebernehmen->isVisible());
+    }
+
+    void negativeValuesShowRed()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        f.zeigen();
+        const auto farbe = [](QLineEdit* e) { return e->palette().color(QPalette::Text); };
+        f.tippen(f.dlg.DBED_CYLR, "-0,25");
+        QCOMPARE(farbe(f.dlg.DBED_CYLR), QColor(255, 0, 0));
+        f.dlg.DBED_CYLR->clear();
+        f.tippen(f.dlg.DBED_CYLR, "0,25");
+        QCOMPARE(farbe(f.dlg.DBED_CYLR), QColor(0, 0, 0));
+        // A lone comma: the conversion error, the colour stays.
+        f.dlg.DBED_HSAL->clear();
+        f.tippen(f.dlg.DBED_HSAL, "-1");
+        f.dlg.DBED_HSAL->clear();
+        QCOMPARE(farbe(f.dlg.DBED_HSAL), QColor(0, 0, 0));
+        f.boxen.clear();
+        f.tippen(f.dlg.DBED_HSAL, ",");
+        QCOMPARE(f.boxtexte(), QStringList{"',' ist kein gültiger Gleitkommawert für Typ Single."});
+        // Letters are refused by the field.
+        f.dlg.DBED_ADDR->clear();
+        f.tippen(f.dlg.DBED_ADDR, "a1x");
+        QCOMPARE(f.dlg.DBED_ADDR->text(), QString("1"));
+    }
+
+    void cylinderTransposition()
+    {
+        Auftragsfenster f;
+        f.l.sql("UPDATE AUFTRAGTAB SET SPHR = 1.25, CYLR = -0.75, ACHSER = 10 WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        f.zeigen();
+        QTest::mouseClick(f.dlg.BTN_Zylinder, Qt::LeftButton);
+        QCOMPARE(f.dlg.DBED_SPHR->text(), QString("0,50"));
+        QCOMPARE(f.dlg.DBED_CYLR->text(), QString("0,75"));
+        QCOMPARE(f.dlg.DBED_ACHSER->text(), QString("100"));
+        QCOMPARE(f.dlg.DBED_CYLR->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QTest::mouseClick(f.dlg.BTN_Zylinder, Qt::LeftButton);
+        QCOMPARE(f.dlg.DBED_SPHR->text(), QString("1,25"));
+        QCOMPARE(f.dlg.DBED_CYLR->text(), QString("-0,75"));
+        QCOMPARE(f.dlg.DBED_ACHSER->text(), QString("10"));
+
+        // A left sphere without cylinder: the error, and nothing at all is transposed.
+        f.tippen(f.dlg.DBED_SPHL, "1");
+        QTest::mouseClick(f.dlg.BTN_Zylinder, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"'' ist kein gültiger Gleitkommawert."});
+        QCOMPARE(f.zahl("SPHR"), QString("1,25"));
+        QCOMPARE(f.zahl("CYLR"), QString("-0,75"));
+        QCOMPARE(f.dlg.DBED_ACHSER->text(), QString("10"));
+        QCOMPARE(f.dlg.DBED_SPHL->text(), QString("1"));
+    }
+
+    void transpositionOnANewOrderKeepsItNew()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        f.a().FieldByName("CYLL").SetAsFloat(-1.0f);
+        f.dlg.BTN_ZylinderClick();
+        QCOMPARE(f.a().State(), DatasetState::Insert);
+        QCOMPARE(f.zahl("CYLL"), QString("1,00"));
+    }
+
+    void payload_data()
+    {
+        QTest::addColumn<QString>("benutzer");
+        QTest::addColumn<QString>("kunde");    // SQL SET for customer 4
+        QTest::addColumn<QString>("auftrag");  // SQL SET for order 40
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("worked example")
+            << "" << "VORNAME = 'Anna', NAME = 'Beispiel'"
+            << "GLASHERSTELLER = 'Hersteller', GLASBEZEICHR = 'Einstaerke', GLASINDEXR = 1.6, GLASFARBER = 'klar', "
+               "GLASVERGUETR = 'Super', GLASGROESR = '65', FASSUNGLIEFERANT = 'Lieferant', FASSUNGLINIE = 'Linie', "
+               "FASSUNGMODELL = 'Modell', FASSUNGFARBE = 'schwarz', FASSUNGGROESSE = '52', "
+               "AUFTRAGDATUM = '2024-09-05', SPHR = 1.25, SPHL = -0.5, CYLR = -0.75, ACHSER = 90, ADDR = 2, "
+               "ADDL = 2, NPDR = 32, NPDL = 31.5, NTHR = 22, NTHL = 22.5, "
+               "BEMERKUNG = 'Gleitsicht' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Etui; blau' || ASCII_CHAR(13) "
+               "|| ASCII_CHAR(10) || 'bis Freitag'"
+            << "xxxxx;Anna Beispiel;Hersteller Einstaerke 1,60 klar Super 65;Lieferant Linie Modell schwarz 52;"
+               "05.09.2024;+1,25;-0,50;-0,75;0,00;90;0;2,00;2,00;32,00;31,50;22,0;22,5;GleitsichtEtui, blau;";
+        QTest::newRow("all empty")
+            << "" << "KNR = 4" << "ANR = 40"
+            << "xxxxx; ;  0,00   ;    ; ;0,00;0,00;0,00;0,00;0;0;0,00;0,00;0,00;0,00;0,0;0,0; ;";
+        QTest::newRow("roundings")
+            << "Optik Weiß" << "NAME = 'Semi;kolon'"
+            << "SPHR = 0.125, SPHL = -0.125, CYLR = -0.001, CYLL = 0.001, ACHSER = 0.5, ACHSEL = 179.5, "
+               "ADDR = 123.456, ADDL = 99.996, NPDR = 1.5, NPDL = 2.5, NTHR = 123.4, NTHL = -0.04, "
+               "BEMERKUNG = ASCII_CHAR(10) || 'A' || ASCII_CHAR(10) || 'B'"
+            << "Optik Weiß; Semi,kolon;  0,00   ;    ; ;+0,13;-0,13;0,00;+0,00;0;180;123,50;100,00;1,50;2,50;123,0;"
+               "0,0;A;";
+        QTest::newRow("axis halves to even")
+            << "" << "KNR = 4" << "ACHSER = 1.5, ACHSEL = 2.5"
+            << "xxxxx; ;  0,00   ;    ; ;0,00;0,00;0,00;0,00;2;2;0,00;0,00;0,00;0,00;0,0;0,0; ;";
+        // A ";" in the user name would shift every field for the reader.
+        QTest::newRow("user name cleaned")
+            << "Optik;Nord" << "KNR = 4" << "ANR = 40"
+            << "Optik,Nord; ;  0,00   ;    ; ;0,00;0,00;0,00;0,00;0;0;0,00;0,00;0,00;0,00;0,0;0,0; ;";
+    }
+    void payload()
+    {
+        QFETCH(QString, benutzer);
+        QFETCH(QString, kunde);
+        QFETCH(QString, auftrag);
+        QFETCH(QString, payload);
+        Auftragsfenster f;
+        f.l.sql("INSERT INTO KUNDENTAB (KNR) VALUES (4)");
+        f.l.sql("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (40, 4)");
+        f.l.sql("UPDATE KUNDENTAB SET " + kunde + " WHERE KNR = 4");
+        f.l.sql("UPDATE AUFTRAGTAB SET " + auftrag + " WHERE ANR = 40");
+        f.l.daba.daba_connect.Commit();
+        f.l.k().Refresh();
+        f.kunde(4);
+        GetAppEnvironment()->Set_Lizenzcode(benutzer);
+        const QString text = f.dlg.Get_QRCodeText();
+        GetAppEnvironment()->Set_Lizenzcode(QString());
+        QCOMPARE(text, payload);
+        if (QTest::currentDataTag() == QLatin1String("all empty"))
+            QCOMPARE(text.size(), 79);
+    }
+
+    void qrCommandShowsUnsavedValues()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        f.a().FieldByName("SPHR").SetAsFloat(-2.0f);
+        QVERIFY(f.dlg.Get_QRCodeText().contains(";-2,00;"));
+    }
+
+    void printIsRefusedWhileUnsaved()
+    {
+        Auftragsfenster f;
+        f.kunde(3);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QTest::mouseClick(f.dlg.BTN_Drucken, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"Zuerst Auftragsdaten speichern!"});
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Information);
+
+        // A value typed into an existing order and not yet left counts as a change.
+        f.boxen.setNextAnswer(kav::Antwort::Nein);
+        f.dlg.close();
+        f.kunde(1);
+        f.zeigen();
+        f.boxen.clear();
+        f.tippen(f.dlg.DBED_VISUSR, "1");
+        QTest::mouseClick(f.dlg.BTN_Drucken, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"Zuerst Auftragsdaten speichern!"});
+        QVERIFY(f.a().Modified());
+    }
+
+    void printShowsThePreviewWithThisOrdersEyeglassPass()
+    {
+        Auftragsfenster f;
+        QDir().mkpath(f.l.home.appDataPath() + "M1");
+        TDlg_QRCode qr;
+        TDlg_Druckvorschau vorschau;
+        Dlg_QRCode = &qr;
+        Dlg_Druckvorschau = &vorschau;
+        qr.FormCreate();
+        vorschau.FormCreate();
+        // The personalisation name heads the payload, cleaned like every other field.
+        GetAppEnvironment()->Set_Lizenzcode(QStringLiteral("Optik;Meier"));
+        GetDruckvorschauKonfig()->Set_Medium(2);
+        GetDruckvorschauKonfig()->Set_QRCode(1);
+
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 11));
+        QTest::mouseClick(f.dlg.BTN_Drucken, Qt::LeftButton);
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(vorschau.isVisible());
+        QCOMPARE(vorschau.Drucken_Modus, 2);
+        QVERIFY(vorschau.RB_Briefpapier->isChecked());
+        QVERIFY(vorschau.CHK_QRCodeDrucken->isChecked());
+        QVERIFY(!vorschau.QRCodeBitmap.isNull());
+        const QString text = f.dlg.Get_QRCodeText();
+        QVERIFY(text.startsWith(QStringLiteral("Optik,Meier;")));
+        QCOMPARE(qr.QRCode_Text, text);
+
+        // A later redraw encodes the order it draws, not the one printed first.
+        QVERIFY(vorschau.QRCodeText_Quelle);
+        QVERIFY(f.a().Locate("ANR", 10));
+        QCOMPARE(vorschau.QRCodeText_Quelle(), f.dlg.Get_QRCodeText());
+        QVERIFY(vorschau.QRCodeText_Quelle() != text);
+
+        vorschau.hide();
+        GetAppEnvironment()->Set_Lizenzcode(QString());
+        Dlg_QRCode = nullptr;
+        Dlg_Druckvorschau = nullptr;
+    }
+
+    void newOrderRefusals()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        // Unsaved customer changes.
+        f.l.k().Edit();
+        f.l.k().FieldByName("ORT").SetAsString("Hamburg");
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QCOMPARE(f.boxtexte(), QStringList{"Zuerst Kundendaten speichern!"});
+        f.l.k().Cancel();
+        // Unsaved order changes are not posted unasked.
+        f.boxen.clear();
+        f.a().Edit();
+        f.a().FieldByName("SPHR").SetAsFloat(3.0f);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QCOMPARE(f.boxtexte(), QStringList{"Zuerst Auftragsdaten speichern!"});
+        QVERIFY(!f.dlg.neuerauftrag);
+        QCOMPARE(f.a().State(), DatasetState::Edit);
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE SPHR = 3"), 0);
+    }
+
+    void failedNumberSearchStartsNoOrder()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        f.l.daba.daba_connect.Disconnect();
+        QVERIFY_THROWS_EXCEPTION(kav::Fehler, f.dlg.Neuer_Auftrag(&f.dlg));
+        QVERIFY(!f.dlg.neuerauftrag);
+        QVERIFY(!f.dlg.BTN_GlaswerteUebernehmen->isVisible());
+        QVERIFY(f.a().State() != DatasetState::Insert);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    kav::Anwendung app(argc, argv);
+    TstAuftragEdit t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_auftragedit.moc"

@@ -1,0 +1,396 @@
+#include "customers/kundenoberflaeche.h"
+#include "helper_kundenfenster.h"
+#include "settings/meldungen.h"
+
+#include <QHeaderView>
+
+using kav::Antwort;
+using kav::Meldungsart;
+using kav::db::DatasetState;
+using kavtest::Kundenfenster;
+
+namespace {
+
+QColor pixelInZeile(QTableView* grid, int zeile, int spalte)
+{
+    const QRect r = grid->visualRect(grid->model()->index(zeile, spalte));
+    const QImage bild = grid->viewport()->grab().toImage();
+    return bild.pixelColor(r.right() - 3, r.center().y());
+}
+
+void tippe(kav::db::DBEdit* e, const QString& text)
+{
+    Kundenfenster::betrete(e);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+} // namespace
+
+class TstKundenedit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+
+    void newCustomerTakesTheNextFreeNumber_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<int>("zaehler");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("empty shop, counter 1") << QStringList{} << 1 << 1;
+        QTest::newRow("counter 0") << QStringList{} << 0 << 1;
+        QTest::newRow("counter negative") << QStringList{} << -7 << 1;
+        QTest::newRow("5, 6, 7 taken")
+            << QStringList{"INSERT INTO KUNDENTAB (KNR, NAME) VALUES (5, 'A')",
+                           "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (6, 'B')",
+                           "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (7, 'C')"}
+            << 5 << 8;
+        QTest::newRow("orders of deleted customers 1 and 2")
+            << QStringList{"INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (1, 1)",
+                           "INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (2, 2)",
+                           "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (4, 'D')"}
+            << 1 << 3;
+    }
+    void newCustomerTakesTheNextFreeNumber()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(int, zaehler);
+        QFETCH(int, erwartet);
+        Kundenfenster f(sql);
+        GetNummernkreis()->Set_Kundennummer(zaehler);
+        f.edit->BTN_NeuerKunde->click();
+        QVERIFY(f.edit->neuerkunde);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QVERIFY(f.k().Modified());
+        QCOMPARE(f.knr(), erwartet);
+        QCOMPARE(f.edit->DBED_Kundennummer->text(), QString::number(erwartet));
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), erwartet);  // not yet advanced
+        QCOMPARE(f.k().FieldByName("AUFDATUM").AsDate(), QDate::currentDate());
+        for (const char* feld : {"WERBUNGERLAUBT", "PRIVAT", "ZBEFREIT"}) {
+            QVERIFY(!f.k().FieldByName(feld).IsNull());
+            QCOMPARE(f.k().FieldByName(feld).AsInteger(), 0);
+        }
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    void numberTakenByAnotherWorkstationIsSkipped()
+    {
+        Kundenfenster f;
+        // Stored and committed elsewhere after this window read its customers.
+        {
+            kav::fb::Verbindung andere(QString(), f.laden.pfad, "SYSDBA", "x");
+            andere.ausfuehren("INSERT INTO KUNDENTAB (KNR, NAME) VALUES (6, 'Nachbar')");
+            andere.Commit();
+        }
+        GetNummernkreis()->Set_Kundennummer(4);
+        f.edit->Check_NextKundennummer();
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 4);
+        GetNummernkreis()->Set_Kundennummer(5);
+        f.edit->Check_NextKundennummer();
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 7);
+    }
+
+    void savingANewCustomerAdvancesAndWritesTheNumberRange()
+    {
+        Kundenfenster f;
+        kavtest::writeBytes(f.nummernkreisDatei(), "; Nummern\r\n[NummernkreisKonfig]\r\nNextKundennr=4\r\n"
+                                                   "NextAuftragsnr=77\r\nNextRechnungsnr=12\r\n[Fremd]\r\nx=1\r\n");
+        GetNummernkreis()->Set_Kundennummer(4);
+        Kundenfenster::aktiv(f.edit.get());
+        f.edit->BTN_NeuerKunde->click();
+        QCOMPARE(f.knr(), 4);
+        tippe(f.edit->DBED_Name, "Neumann");
+        f.edit->BTN_KundeSpeichern->click();  // the name is still being typed: stored by the post
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4 AND NAME = 'Neumann'"), 1);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 5);
+        const QByteArray ini = kavtest::readBytes(f.nummernkreisDatei());
+        QVERIFY2(ini.contains("NextKundennr=5\r\n"), ini.constData());
+        QVERIFY(ini.contains("NextAuftragsnr=77\r\n"));
+        QVERIFY(ini.contains("NextRechnungsnr=12\r\n"));
+        QVERIFY(ini.contains("; Nummern\r\n"));
+        QVERIFY(ini.contains("[Fremd]\r\nx=1\r\n"));
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+    }
+
+    void saveWithoutNameIsRefused()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
+        f.edit->BTN_KundeSpeichern->click();
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundenname eingeben!"));
+        QVERIFY(f.edit->neuerkunde);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 4);
+        QVERIFY(!QFile::exists(f.nummernkreisDatei()));
+    }
+
+    void savingAnExistingCustomerPostsAndCommits()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Ort, "Potsdam");
+        f.edit->BTN_KundeSpeichern->click();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Potsdam'"), 1);
+        QVERIFY(!QFile::exists(f.nummernkreisDatei()));  // only a new customer writes the range
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 1);
+    }
+
+    void newCustomerCommandRefuses_data()
+    {
+        QTest::addColumn<bool>("kunde");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("customer changed") << true << "Zuerst Kundendaten speichern!";
+        QTest::newRow("order changed") << false << "Zuerst Auftragsdaten speichern!";
+    }
+    void newCustomerCommandRefuses()
+    {
+        QFETCH(bool, kunde);
+        QFETCH(QString, text);
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        if (kunde) {
+            tippe(f.edit->DBED_Ort, "Potsdam");  // typed, not yet left: counts as a change
+        } else {
+            f.a().Edit();
+            f.a().FieldByName("BRILLENART").SetAsString("Lesebrille");
+        }
+        f.edit->BTN_NeuerKunde->click();
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText(text));
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(f.knr(), 1);
+    }
+
+    void newCustomerWhilePendingDoesNothing()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
+        f.k().FieldByName("NAME").SetAsString("Erster");
+        QVERIFY(f.k().Locate("KNR", 1));  // stored on the way, still pending for the dialog
+        f.edit->BTN_NeuerKunde->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        QCOMPARE(f.k().RecordCount(), 5);
+        QCOMPARE(f.knr(), 1);
+    }
+
+    void closingAsksAboutChanges_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ja");
+        QTest::addColumn<QString>("gespeichert");  // the name stored for the customer, empty: none
+        QTest::newRow("new, Yes") << true << "Neumann" << true << "Neumann";
+        QTest::newRow("new, Yes, empty name") << true << "" << true << "Mustermann";
+        QTest::newRow("new, No") << true << "Neumann" << false << "";
+        QTest::newRow("existing, Yes") << false << "Bauermann" << true << "Bauermann";
+        QTest::newRow("existing, No") << false << "Bauermann" << false << "Bauer";
+    }
+    void closingAsksAboutChanges()
+    {
+        QFETCH(bool, neu);
+        QFETCH(QString, name);
+        QFETCH(bool, ja);
+        QFETCH(QString, gespeichert);
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        if (neu)
+            f.edit->BTN_NeuerKunde->click();
+        const int knr = f.knr();
+        if (!name.isEmpty())
+            tippe(f.edit->DBED_Name, name);
+        else
+            f.k().FieldByName("ORT").SetAsString("Pasewalk");
+        if (ja)
+            f.boxen.setNextAnswer(Antwort::Ja);
+        f.edit->BTN_Schliessen->click();
+        QVERIFY(!f.edit->isVisible());
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Sollen die Kundendaten gespeichert werden?"));
+        QVERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        const QString zaehl = QString("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = %1").arg(knr);
+        if (gespeichert.isEmpty()) {
+            QCOMPARE(f.gespeichert(zaehl), 0);
+            QCOMPARE(f.k().RecordCount(), 4);
+            QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 4);
+            QVERIFY(!QFile::exists(f.nummernkreisDatei()));
+            // The discarded number is offered again.
+            f.edit->Neuer_Kunde();
+            QCOMPARE(f.knr(), knr);
+        } else {
+            QCOMPARE(f.gespeichert(zaehl + QString(" AND NAME = '%1'").arg(gespeichert)), 1);
+            QCOMPARE(f.name(), gespeichert);
+            QCOMPARE(GetNummernkreis()->Get_Kundennummer(), neu ? knr + 1 : 1);
+        }
+        if (!neu && !ja)
+            QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Bauermann'"), 0);
+    }
+
+    void closingWithoutChangesAsksNothing()
+    {
+        Kundenfenster f;
+        Kundenfenster::aktiv(f.edit.get());
+        f.edit->close();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!f.edit->isVisible());
+    }
+
+    void closingWithNoKeepsANewCustomerThatAMoveStored()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
+        f.k().FieldByName("NAME").SetAsString("Neumann");
+        // The list moves to another customer: the new one is posted on the way.
+        QVERIFY(f.k().Locate("KNR", 1));
+        QVERIFY(f.edit->neuerkunde);
+        f.k().Edit();
+        f.k().FieldByName("ORT").SetAsString("Pasewalk");
+        f.edit->show();
+        f.edit->close();  // answered No
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4 AND NAME = 'Neumann'"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Berlin'"), 1);
+        QCOMPARE(f.k().RecordCount(), 5);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 5);
+        QVERIFY(kavtest::readBytes(f.nummernkreisDatei()).contains("NextKundennr=5"));
+    }
+
+    void deleteAsksAndKeepsTheOrders()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.edit->BTN_KundeLoeschen->click();  // No
+        QCOMPARE(f.boxen.last().art, Meldungsart::Warnung);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Soll der Kunde wirklich gelöscht werden?"));
+        QCOMPARE(f.k().RecordCount(), 4);
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.edit->BTN_KundeLoeschen->click();
+        QCOMPARE(f.k().RecordCount(), 3);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1"), 0);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 1"), 2);
+        // ... and its number is not handed out again while those orders exist.
+        f.edit->Neuer_Kunde();
+        QCOMPARE(f.knr(), 4);
+    }
+
+    void deletingAPendingNewCustomerDiscardsIt()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.edit->BTN_KundeLoeschen->click();
+        QVERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+    }
+
+    void orderGridListsTheCustomersOrders()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        QTableView* grid = f.edit->DB_AuftragGrid;
+        QAbstractItemModel* m = grid->model();
+        QCOMPARE(m->columnCount(), 3);
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QString("AuftrNr"));
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Brillenart"));
+        QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("Datum"));
+        QCOMPARE(grid->columnWidth(0), 57);
+        QCOMPARE(grid->columnWidth(1), 147);
+        QCOMPARE(grid->columnWidth(2), 71);
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->index(0, 0).data().toString(), QString("10"));
+        QCOMPARE(m->index(0, 1).data().toString(), QString("Gleitsicht"));
+        QCOMPARE(m->index(0, 2).data().toString(), QString("24.12.2023"));
+        QCOMPARE(m->index(1, 0).data().toString(), QString("11"));
+        QCOMPARE(m->index(1, 2).data().toString(), QString("05.03.2024"));
+
+        // Selecting a row makes that order current.
+        grid->selectRow(1);
+        QCOMPARE(f.laden.anr(), 11);
+        QCOMPARE(pixelInZeile(grid, 0, 1), kav::kunden::kZeileUngerade);
+        QCOMPARE(pixelInZeile(grid, 1, 1), kav::kunden::kZeileGewaehlt);
+        f.a().First();
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QCOMPARE(pixelInZeile(grid, 0, 1), kav::kunden::kZeileGewaehlt);
+        QCOMPARE(pixelInZeile(grid, 1, 1), kav::kunden::kZeileGerade);
+
+        QVERIFY(f.k().Locate("KNR", 2));
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->index(0, 0).data().toString(), QString("20"));
+    }
+
+    void orderGridIsOffWhileANewCustomerIsPending()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 2);
+        f.edit->BTN_NeuerKunde->click();
+        QVERIFY(!f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 0);
+        f.k().FieldByName("NAME").SetAsString("Neumann");
+        f.edit->BTN_KundeSpeichernClick();
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QVERIFY(f.k().Locate("KNR", 1));
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 2);
+    }
+
+    void remarkTakesAtMost250Characters()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        kav::db::DBMemo* memo = f.edit->DBME_Bemerkung;
+        Kundenfenster::betrete(memo);
+        QTest::keyClicks(memo, QString(248, 'x'));
+        QTest::keyClicks(memo, "abcd");
+        QCOMPARE(memo->toPlainText(), QString(248, 'x') + "ab");
+        memo->insertPlainText(QString(300, 'y'));  // pasted
+        QCOMPARE(memo->toPlainText().size(), 250);
+        f.edit->BTN_KundeSpeichern->click();
+        QCOMPARE(f.k().FieldByName("BEMERKUNG").AsString(), QString(248, 'x') + "ab");
+    }
+
+    void layoutAndTabOrder()
+    {
+        Kundenfenster f;
+        QCOMPARE(f.edit->windowTitle(), QString("Kundendaten bearbeiten"));
+        QCOMPARE(f.edit->size(), QSize(689, 533));
+        QVERIFY(f.edit->DBED_Kundennummer->isReadOnly());
+        QCOMPARE(f.edit->DBED_Kundennummer->focusPolicy(), Qt::NoFocus);
+        const QList<QPair<kav::db::DBEdit*, int>> grenzen = {
+            {f.edit->DBED_Anrede, 10}, {f.edit->DBED_Titel, 10}, {f.edit->DBED_Vorname, 20},
+            {f.edit->DBED_Name, 30}, {f.edit->DBED_Strasse, 30}, {f.edit->DBED_PLZ, 10},
+            {f.edit->DBED_Ort, 30}, {f.edit->DBED_TelefonPrivat, 20}, {f.edit->DBED_Mobil, 20},
+            {f.edit->DBED_Email, 30}};
+        for (const auto& [e, n] : grenzen)
+            QCOMPARE(e->maxLength(), n);
+        for (QPushButton* b : {f.edit->BTN_NeuerKunde, f.edit->BTN_KundeSpeichern, f.edit->BTN_KundeLoeschen,
+                               f.edit->BTN_Schliessen, f.edit->BTN_AuftragBearbeiten, f.edit->BTN_NeuerAuftrag})
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(f.edit->BTN_AuftragBearbeiten->text(), QString("Auftrag bearb."));
+
+        Kundenfenster::aktiv(f.edit.get());
+        Kundenfenster::betrete(f.edit->DBED_Anrede);
+        for (qsizetype i = 1; i < grenzen.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), grenzen[i].first);
+        }
+    }
+};
+
+QTEST_MAIN(TstKundenedit)
+#include "tst_kundenedit.moc"

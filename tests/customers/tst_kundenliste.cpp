@@ -1,0 +1,242 @@
+#include "customers/kundenoberflaeche.h"
+#include "helper_kundenfenster.h"
+#include "settings/meldungen.h"
+
+#include <QHeaderView>
+
+using kav::Antwort;
+using kav::db::DatasetState;
+using kavtest::Kundenfenster;
+
+namespace {
+
+constexpr int kName = 4;
+constexpr int kVorname = 3;
+constexpr int kOrt = 7;
+
+void titelKlick(TDlg_Kundenliste* liste, int spalte)
+{
+    QHeaderView* kopf = liste->DB_KundenlisteGrid->horizontalHeader();
+    const QPoint mitte(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) / 2, kopf->height() / 2);
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, mitte);
+}
+
+bool fett(TDlg_Kundenliste* liste, int spalte)
+{
+    return liste->DB_KundenlisteGrid->model()->headerData(spalte, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+}
+
+} // namespace
+
+class TstKundenliste : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+
+    void columnsAndTitles()
+    {
+        Kundenfenster f;
+        QCOMPARE(f.liste->windowTitle(), QString("Kundenliste"));
+        QCOMPARE(f.liste->size(), QSize(860, 561));
+        QAbstractItemModel* m = f.liste->DB_KundenlisteGrid->model();
+        QStringList titel;
+        for (int i = 0; i < m->columnCount(); ++i)
+            titel << m->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(titel, (QStringList{"Kundennr", "Anrede", "Titel", "Vorname", "Name", "Straße", "PLZ", "Ort",
+                                     "Telefon", "Mobil", "E-Mail"}));
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->index(0, kName).data().toString(), QString("Anton"));
+        QCOMPARE(m->index(3, 0).data().toString(), QString("5"));
+        for (int i = 0; i < m->columnCount(); ++i)
+            QVERIFY(!fett(f.liste.get(), i));
+    }
+
+    void titleClickSortsWithTheDirectionRule()
+    {
+        Kundenfenster f;
+        Kundenfenster::aktiv(f.liste.get());
+        titelKlick(f.liste.get(), kName);
+        QCOMPARE(f.namen(), (QStringList{"Zimmer", "Bauer", "Bäcker", "Anton"}));
+        QCOMPARE(f.k().SortedFields(), QString("NAME"));
+        QVERIFY(f.k().SortDescending());
+        QVERIFY(fett(f.liste.get(), kName));
+        QCOMPARE(SortSpaltenIndex, kName);
+        titelKlick(f.liste.get(), kName);
+        QCOMPARE(f.namen(), (QStringList{"Anton", "Bäcker", "Bauer", "Zimmer"}));
+        QVERIFY(!f.k().SortDescending());
+        titelKlick(f.liste.get(), kOrt);
+        QCOMPARE(f.namen(), (QStringList{"Anton", "Bauer", "Bäcker", "Zimmer"}));  // Aachen, Berlin, Bonn, Köln
+        QVERIFY(!f.k().SortDescending());
+        QVERIFY(fett(f.liste.get(), kOrt));
+        QVERIFY(!fett(f.liste.get(), kName));
+        titelKlick(f.liste.get(), kOrt);
+        QVERIFY(f.k().SortDescending());
+    }
+
+    void firstClickOnAnotherColumnSortsAscending()
+    {
+        Kundenfenster f;
+        f.liste->DB_KundenlisteGridTitleClick(kVorname);
+        QCOMPARE(f.k().SortedFields(), QString("VORNAME"));
+        QVERIFY(!f.k().SortDescending());
+        QCOMPARE(f.namen(), (QStringList{"Bauer", "Bäcker", "Zimmer", "Anton"}));
+    }
+
+    void titleClickKeepsTheCurrentCustomer()
+    {
+        Kundenfenster f;
+        Kundenfenster::aktiv(f.liste.get());
+        QVERIFY(f.k().Locate("KNR", 3));  // Anton, first row
+        QCOMPARE(f.liste->DB_KundenlisteGrid->currentIndex().row(), 0);
+        titelKlick(f.liste.get(), kName);
+        QCOMPARE(f.knr(), 3);
+        QCOMPARE(f.k().RecNo(), 3);
+        QCOMPARE(f.liste->DB_KundenlisteGrid->currentIndex().row(), 3);
+    }
+
+    void searchBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vorname");
+        QTest::addColumn<int>("knr");
+        QTest::newRow("name and first name") << "ba" << "an" << 1;
+        QTest::newRow("both, fallback on two letters of the name") << "baxter" << "zz" << 1;
+        QTest::newRow("name only") << "zim" << "" << 5;
+        QTest::newRow("name only, fallback") << "zix" << "" << 5;
+        QTest::newRow("first name only") << "" << "BERND" << 2;
+        QTest::newRow("first name fallback stays in first names") << "" << "anx" << 1;
+        QTest::newRow("both empty: no search") << "" << "" << 2;
+        QTest::newRow("one letter, no match") << "q" << "" << 2;
+    }
+    void searchBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, vorname);
+        QFETCH(int, knr);
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 2));
+        Kundenfenster::aktiv(f.liste.get());
+        f.liste->SB_Name->setText(name);
+        f.liste->SB_Vorname->setText(vorname);
+        Kundenfenster::betrete(f.liste->SB_Vorname);
+        QTest::keyClick(f.liste->SB_Vorname, Qt::Key_Return);
+        QCOMPARE(f.knr(), knr);
+        QVERIFY(!f.liste->AI_ActInd->laeuft());
+        QVERIFY(f.boxen.boxes().isEmpty());
+        // The name box's own search reads both boxes alike.
+        QVERIFY(f.k().Locate("KNR", 2));
+        f.liste->findChild<QAction*>("SB_NameSuchen")->trigger();
+        QCOMPARE(f.knr(), knr);
+    }
+
+    void searchFollowsTheListOrder()
+    {
+        Kundenfenster f({"INSERT INTO KUNDENTAB (KNR, NAME, VORNAME) VALUES (1, 'Meier', 'Otto')",
+                         "INSERT INTO KUNDENTAB (KNR, NAME, VORNAME) VALUES (2, 'Meyer', 'Anna')"});
+        f.liste->DB_KundenlisteGridTitleClick(kName);  // descending
+        f.liste->SB_Name->setText("me");
+        f.liste->SB_NameInvokeSearch();
+        QCOMPARE(f.knr(), 2);
+    }
+
+    void newCustomerFromTheList()
+    {
+        Kundenfenster f;
+        f.liste->BTN_NeuerKunde->click();
+        QVERIFY(f.edit->neuerkunde);
+        QVERIFY(f.edit->isVisible());
+        QCOMPARE(f.knr(), 4);
+        // Pending and modified: refused here too.
+        f.liste->BTN_NeuerKunde->click();
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+    }
+
+    void newCustomerIgnoresUnsavedOrders()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.a().Edit();
+        f.a().FieldByName("BRILLENART").SetAsString("Lesebrille");
+        f.liste->BTN_NeuerKunde->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(f.edit->neuerkunde);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Lesebrille'"), 0);
+    }
+
+    void newCustomerAlreadyPendingOnlyShowsTheDialog()
+    {
+        Kundenfenster f;
+        f.edit->Neuer_Kunde();
+        f.k().Cancel();  // as if nothing were changed yet
+        f.k().Insert();
+        QVERIFY(f.edit->neuerkunde);
+        f.liste->BTN_NeuerKunde->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(f.edit->isVisible());
+        QVERIFY(f.k().FieldByName("KNR").IsNull());  // no second number assigned
+    }
+
+    void editAndDoubleClickShowTheCustomerDialog()
+    {
+        Kundenfenster f;
+        f.liste->BTN_KundeBearbeiten->click();
+        QVERIFY(f.edit->isVisible());
+        f.edit->hide();
+        Kundenfenster::aktiv(f.liste.get());
+        QTableView* grid = f.liste->DB_KundenlisteGrid;
+        const QRect zeile = grid->visualRect(grid->model()->index(2, kName));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zeile.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, zeile.center());
+        QVERIFY(f.edit->isVisible());
+        QCOMPARE(f.knr(), 1);  // Bauer, third row
+        QCOMPARE(f.edit->DBED_Name->text(), QString("Bauer"));
+    }
+
+    void deleteFromTheList()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 5));
+        f.liste->BTN_KundeLoeschen->click();  // No
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Warnung);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Soll der Kunde wirklich gelöscht werden?"));
+        QCOMPARE(f.k().RecordCount(), 4);
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.liste->BTN_KundeLoeschen->click();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 5"), 0);
+        QCOMPARE(f.k().RecordCount(), 3);
+    }
+
+    void deleteDiscardsAPendingNewCustomer()
+    {
+        Kundenfenster f;
+        f.edit->Neuer_Kunde();
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.liste->BTN_KundeLoeschen->click();
+        QVERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+    }
+
+    void rowColours()
+    {
+        Kundenfenster f;
+        Kundenfenster::aktiv(f.liste.get());
+        QVERIFY(f.k().Locate("KNR", 1));  // third row
+        QTableView* grid = f.liste->DB_KundenlisteGrid;
+        const QImage bild = grid->viewport()->grab().toImage();
+        auto farbe = [&](int zeile) {
+            const QRect r = grid->visualRect(grid->model()->index(zeile, 1));  // Anrede: empty
+            return bild.pixelColor(r.center());
+        };
+        QCOMPARE(farbe(0), kav::kunden::kZeileUngerade);
+        QCOMPARE(farbe(1), kav::kunden::kZeileGerade);
+        QCOMPARE(farbe(2), kav::kunden::kZeileGewaehlt);
+        QCOMPARE(farbe(3), kav::kunden::kZeileGerade);
+    }
+};
+
+QTEST_MAIN(TstKundenliste)
+#include "tst_kundenliste.moc"
