@@ -1,0 +1,115 @@
+#include "shell/programm.h"
+
+#include "customers/auftragedit.h"
+#include "customers/kundenedit.h"
+#include "customers/kundenliste.h"
+#include "customers/kundensuche.h"
+#include "database/daba.h"
+#include "masterdata/brillenart.h"
+#include "masterdata/dabaserveredit.h"
+#include "masterdata/fassunghersteller.h"
+#include "masterdata/fassunglinie.h"
+#include "masterdata/fassungmodell.h"
+#include "masterdata/glasbezeichnung.h"
+#include "masterdata/glashersteller.h"
+#include "masterdata/glasverguetung.h"
+#include "masterdata/mandantedit.h"
+#include "masterdata/nummernkreisedit.h"
+#include "masterdata/personalisierung.h"
+#include "printing/druckvorschau.h"
+#include "printing/qrcode.h"
+#include "settings/anwendung.h"
+#include "shell/imagemodul.h"
+#include "shell/infoform.h"
+#include "shell/mainform.h"
+
+#include <QEventLoop>
+
+namespace kav::shell {
+
+Programm::Programm() = default;
+
+Programm::~Programm()
+{
+    herunterfahren();
+}
+
+template <typename T>
+T* Programm::anlegen(const char* name, T*& globale)
+{
+    auto objekt = std::make_unique<T>();
+    // The global is in place before the creation handler runs: handlers reach one another
+    // through the globals.
+    globale = objekt.get();
+    T* roh = objekt.get();
+    m_protokoll.append(QLatin1Char('+') + QString::fromLatin1(name));
+    m_objekte.push_back({QString::fromLatin1(name), std::move(objekt), [&globale, roh] {
+                             if (globale == roh)
+                                 globale = nullptr;
+                         }});
+    return roh;
+}
+
+template <typename T>
+void Programm::dialog(const char* name, T*& globale)
+{
+    T* d = anlegen(name, globale);
+    kav::geschuetzt([d] { d->FormCreate(); });
+}
+
+void Programm::erstellen()
+{
+    anlegen("Daba", Daba);
+    anlegen("ImageModule", ImageModule);
+    TFRM_Main* haupt = anlegen("FRM_Main", FRM_Main);
+    kav::geschuetzt([haupt] { haupt->FormCreate(); });
+    dialog("Dlg_MandantEdit", Dlg_MandantEdit);
+    dialog("Dlg_NummernkreisEdit", Dlg_NummernkreisEdit);
+    dialog("Dlg_Kundenliste", Dlg_Kundenliste);
+    dialog("Dlg_KundenEdit", Dlg_KundenEdit);
+    dialog("Dlg_KundenSuche", Dlg_KundenSuche);
+    dialog("Dlg_DabaServerEdit", Dlg_DabaServerEdit);
+    dialog("Dlg_Info", Dlg_Info);
+    dialog("Dlg_AuftragEdit", Dlg_AuftragEdit);
+    dialog("Dlg_FassungHersteller", Dlg_FassungHersteller);
+    dialog("Dlg_GlasHersteller", Dlg_GlasHersteller);
+    dialog("Dlg_Brillenart", Dlg_Brillenart);
+    dialog("Dlg_Druckvorschau", Dlg_Druckvorschau);
+    dialog("Dlg_QRCode", Dlg_QRCode);
+    dialog("Dlg_GlasBezeichnung", Dlg_GlasBezeichnung);
+    dialog("Dlg_GlasVerguetung", Dlg_GlasVerguetung);
+    dialog("Dlg_FassungLinie", Dlg_FassungLinie);
+    dialog("Dlg_FassungModell", Dlg_FassungModell);
+    dialog("Dlg_Personalisierung", Dlg_Personalisierung);
+}
+
+int Programm::ausfuehren()
+{
+    if (!FRM_Main)
+        return 1;
+    // The main window alone ends the program, also while non-modal dialogs are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QEventLoop schleife;
+    QObject::connect(FRM_Main, &TFRM_Main::geschlossen, &schleife, &QEventLoop::quit);
+    FRM_Main->show();
+    return schleife.exec();
+}
+
+void Programm::herunterfahren()
+{
+    while (!m_objekte.empty()) {
+        Objekt o = std::move(m_objekte.back());
+        m_objekte.pop_back();
+        if (auto* fenster = qobject_cast<QWidget*>(o.objekt.get())) {
+            // Hidden, not closed: a dialog that is open keeps its open status for the next start.
+            fenster->hide();
+            if (auto* d = qobject_cast<TFensterDialog*>(fenster))
+                kav::geschuetzt([d] { d->FormDestroy(); });
+        }
+        o.objekt.reset();
+        o.globaleLoeschen();
+        m_protokoll.append(QLatin1Char('-') + o.name);
+    }
+}
+
+} // namespace kav::shell

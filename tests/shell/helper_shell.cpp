@@ -1,0 +1,84 @@
+#include "shell/helper_shell.h"
+
+#include "database/helper_db.h"
+#include "settings/appenvironment.h"
+#include "settings/fensterdialog.h"
+#include "settings/inifile.h"
+#include "settings/mandant.h"
+#include "settings/picklist.h"
+#include "shell/mainform.h"
+#include "testsupport/testsupport.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+namespace kavtest {
+
+Programmlauf::Programmlauf() = default;
+
+Programmlauf::~Programmlauf()
+{
+    programm.herunterfahren();
+    // The lists outlive a run that never closed its main window.
+    Freigeben_Picklisten();
+    FreeAppEnvironment();
+    FreeMandantObjects();
+}
+
+bool Programmlauf::zeigen()
+{
+    if (!FRM_Main)
+        return false;
+    FRM_Main->show();
+    FRM_Main->activateWindow();
+    // The first activation may hand the focus on to the dialogs it reopens.
+    return QTest::qWaitFor([] { return !FRM_Main->progInit(); });
+}
+
+QString datenbankM1()
+{
+    const TAppEnvironment* env = GetAppEnvironment();
+    return env->Get_Datenbankpfad(1) + env->Get_Datenbankname();
+}
+
+bool leereDatenbankM1()
+{
+    return neueDatenbank(datenbankM1());
+}
+
+void iniSchreiben(const QString& pfad, const QStringList& zeilen)
+{
+    writeBytes(pfad, (zeilen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
+QString iniLesen(const QString& pfad, const QString& section, const QString& key)
+{
+    return kav::ini::IniFile(pfad).ReadString(section, key, QStringLiteral("<fehlt>"));
+}
+
+kav::Antwort BoxenMitFenstern::zeige(const kav::Box& box)
+{
+    QStringList namen;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFensterDialog*>(w) && w->isVisible())
+            namen << w->objectName();
+    namen.sort();
+    sichtbar << namen;
+    return ScriptedBoxes::zeige(box);
+}
+
+QWidget* modalSchliessen(const std::function<void()>& ausloesen)
+{
+    QPointer<QWidget> gesehen;
+    QTimer::singleShot(0, [&gesehen] {
+        gesehen = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<TFensterDialog*>(gesehen.data()))
+            d->BTN_SchliessenClick();
+    });
+    ausloesen();
+    QCoreApplication::processEvents();
+    return gesehen.data();
+}
+
+} // namespace kavtest

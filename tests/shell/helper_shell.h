@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/programm.h"
+#include "testsupport/scriptedboxes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace kavtest {
+
+// One run of the program inside a test: erstellen() as the program start does it; the
+// destructor shuts down and frees the settings objects, so the next test starts afresh.
+class Programmlauf {
+public:
+    Programmlauf();
+    ~Programmlauf();
+    Programmlauf(const Programmlauf&) = delete;
+    Programmlauf& operator=(const Programmlauf&) = delete;
+
+    void erstellen() { programm.erstellen(); }
+    // Shows the main window and waits for its first activation.
+    bool zeigen();
+    void herunterfahren() { programm.herunterfahren(); }
+
+    kav::shell::Programm programm;
+};
+
+// The tenant-1 database where the program looks for it (an empty one with both tables).
+QString datenbankM1();
+bool leereDatenbankM1();
+
+// Writes an INI file (CR LF lines) in the user's KAVELINDRAS folder or a tenant folder.
+void iniSchreiben(const QString& pfad, const QStringList& zeilen);
+QString iniLesen(const QString& pfad, const QString& section, const QString& key);
+
+// What a box looked like and which windows were shown at the moment it came up.
+class BoxenMitFenstern : public ScriptedBoxes {
+public:
+    kav::Antwort zeige(const kav::Box& box) override;
+    QList<QStringList> sichtbar;  // per box: object names of the visible dialogs
+};
+
+// Runs `ausloesen`; a modal dialog it opens is noted and closed by its close button.
+// Returns the modal dialog seen, or nullptr when none was opened modally.
+QWidget* modalSchliessen(const std::function<void()>& ausloesen);
+
+} // namespace kavtest

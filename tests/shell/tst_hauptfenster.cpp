@@ -1,0 +1,448 @@
+#include "customers/auftragedit.h"
+#include "customers/kundenedit.h"
+#include "customers/kundenliste.h"
+#include "database/daba.h"
+#include "database/dbcontrols.h"
+#include "database/helper_db.h"
+#include "masterdata/mandantedit.h"
+#include "settings/appenvironment.h"
+#include "settings/mandant.h"
+#include "settings/oberflaeche.h"
+#include "settings/picklist.h"
+#include "shell/helper_shell.h"
+#include "shell/mainform.h"
+#include "testsupport/testsupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace kavtest;
+
+namespace {
+
+QString hauptIni(const TestHome& home)
+{
+    return home.appDataPath() + QStringLiteral("SELVARIN.INI");
+}
+
+QStringList sichtbareEintraege(QMenu* menue)
+{
+    QStringList texte;
+    for (QAction* a : menue->actions())
+        if (a->isVisible())
+            texte << a->text();
+    return texte;
+}
+
+// Clicks a navigation button, a menu entry or the tenant label by its name.
+void ausloesen(const QString& name)
+{
+    if (auto* knopf = FRM_Main->findChild<QPushButton*>(name))
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    else if (auto* eintrag = FRM_Main->findChild<QAction*>(name))
+        eintrag->trigger();
+    else if (auto* label = FRM_Main->findChild<QLabel*>(name))
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    else
+        QFAIL(qPrintable("kein Bedienelement " + name));
+}
+
+// The tenant-1 database with one stored customer, number 1.
+bool datenbankMitKundeBerg()
+{
+    if (!leereDatenbankM1())
+        return false;
+    isql(datenbankM1(), "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (1, 'Berg');\nCOMMIT;\n");
+    return true;
+}
+
+QStringList texte(const ScriptedBoxes& boxen)
+{
+    QStringList t;
+    for (const kav::Box& b : boxen.boxes())
+        t << b.text.trimmed();
+    return t;
+}
+
+} // namespace
+
+class TestHauptfenster : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useGermanLocale(); }
+
+    void aufbauUndMenue()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(FRM_Main->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(FRM_Main->size(), QSize(560, 350));
+        QCOMPARE(FRM_Main->PAN_Header->geometry(), QRect(0, 0, 560, 80));
+        QCOMPARE(FRM_Main->TB_Menu->geometry(), QRect(0, 80, 560, 27));
+        QCOMPARE(FRM_Main->PAN_Navigation->geometry(), QRect(0, 107, 560, 243));
+        QCOMPARE(FRM_Main->IMG_Ende->geometry(), QRect(520, 10, 32, 32));
+        QCOMPARE(FRM_Main->LBL_Header->text(), QStringLiteral("Kavelindras"));
+
+        const QList<QPair<QPushButton*, QString>> knoepfe = {
+            {FRM_Main->BTN_KundenSuche, "Kunden Suche "}, {FRM_Main->BTN_Kundenliste, "  Kunden   Liste     "},
+            {FRM_Main->BTN_NeuerKunde, "Neuer  Kunde"},  {FRM_Main->BTN_Stammdaten, "Stamm- daten  "},
+            {FRM_Main->BTN_Personalisierung, "Personali- sierung  "}, {FRM_Main->BTN_Beenden, "Beenden"}};
+        for (const auto& [knopf, text] : knoepfe) {
+            QCOMPARE(knopf->text(), text);
+            QCOMPARE(knopf->size(), QSize(160, 73));
+            QCOMPARE(knopf->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(FRM_Main->BTN_NeuerKunde->pos(), QPoint(380, 44));
+
+        // Exactly three menus on the bar.
+        QVERIFY(lauf.zeigen());
+        QStringList leiste;
+        for (QAction* a : FRM_Main->TB_Menu->actions()) {
+            auto* knopf = qobject_cast<QToolButton*>(FRM_Main->TB_Menu->widgetForAction(a));
+            if (knopf && knopf->isVisible()) {
+                leiste << knopf->text();
+                QCOMPARE(knopf->size(), QSize(101, 27));
+                QCOMPARE(knopf->popupMode(), QToolButton::InstantPopup);
+            }
+        }
+        QCOMPARE(leiste, QStringList({"Kunden", "Brillen", "Einstellungen"}));
+        QVERIFY(!FRM_Main->MEN_Lager->menuAction()->isEnabled());
+        QCOMPARE(sichtbareEintraege(FRM_Main->MEN_Kunden),
+                 QStringList({"Neuer Kunde", "Kunde bearbeiten", "Kunde löschen", "Kundenliste"}));
+        QCOMPARE(sichtbareEintraege(FRM_Main->MEN_Brillen),
+                 QStringList({"Konfiguration Brillenart", "Konfiguration Glashersteller ", "Konfiguration Glasbezeichnung",
+                              "Konfiguration Glasvergütung", "Konfiguration Fassungshersteller",
+                              "Konfiguration Fassungslinie", "Konfiguration Fassungsmodell"}));
+        QCOMPARE(sichtbareEintraege(FRM_Main->MEN_Einstellungen),
+                 QStringList({"Stammdaten", "Personalisierung", "Nummernkreise", "Info"}));
+        for (QMenu* m : {FRM_Main->MEN_Brillen, FRM_Main->MEN_Lager, FRM_Main->MEN_Einstellungen})
+            for (QAction* a : m->actions())
+                QCOMPARE(a->isEnabled(), a->isVisible());
+        QCOMPARE(FRM_Main->findChild<QAction*>("SUB_Datenbankserver")->isVisible(), false);
+    }
+
+    void mandantenLabel_data()
+    {
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Firma") << "Optik Lindner GmbH" << "Lindner" << "Optik Lindner GmbH";
+        QTest::newRow("Firma leer") << "" << "Lindner" << "Lindner";
+        QTest::newRow("beide leer") << "" << "" << "";
+    }
+
+    void mandantenLabel()
+    {
+        QFETCH(QString, firma);
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(home.appDataPath() + "SELVARIN_MANDVERW.INI", {"[Mandant1]", "FMA=" + firma, "NAM1=" + name});
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(FRM_Main->LBL_Mandant->text(), label);
+        QCOMPARE(FRM_Main->LBL_Mandant->x() + FRM_Main->LBL_Mandant->width(), 560 - 14);
+        QCOMPARE(FRM_Main->LBL_Mandant->y(), 58);
+    }
+
+    void mandantenbefehlZeigtNeuenNamen()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        QWidget* gesehen = modalSchliessen([] {
+            QTimer::singleShot(0, [] { GetMandant()->MandantData.Firma = "Augenblick Optik"; });
+            ausloesen("LBL_Mandant");
+        });
+        QCOMPARE(gesehen, Dlg_MandantEdit);
+        QCOMPARE(FRM_Main->LBL_Mandant->text(), QStringLiteral("Augenblick Optik"));
+        QCOMPARE(FRM_Main->LBL_Mandant->x() + FRM_Main->LBL_Mandant->width(), 546);
+    }
+
+    void befehleOeffnenIhrenDialog_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("BTN_KundenSuche") << "BTN_KundenSuche" << "Dlg_KundenSuche" << false;
+        QTest::newRow("BTN_Kundenliste") << "BTN_Kundenliste" << "Dlg_Kundenliste" << false;
+        QTest::newRow("BTN_NeuerKunde") << "BTN_NeuerKunde" << "Dlg_KundenEdit" << false;
+        QTest::newRow("SUB_NeuerKunde") << "SUB_NeuerKunde" << "Dlg_KundenEdit" << false;
+        QTest::newRow("SUB_KundeBearbeiten") << "SUB_KundeBearbeiten" << "Dlg_Kundenliste" << false;
+        QTest::newRow("SUB_KundeLoeschen") << "SUB_KundeLoeschen" << "Dlg_Kundenliste" << false;
+        QTest::newRow("SUB_Kundenliste") << "SUB_Kundenliste" << "Dlg_Kundenliste" << false;
+        QTest::newRow("BTN_Stammdaten") << "BTN_Stammdaten" << "Dlg_MandantEdit" << true;
+        QTest::newRow("SUB_Mandanten") << "SUB_Mandanten" << "Dlg_MandantEdit" << true;
+        QTest::newRow("LBL_Mandant") << "LBL_Mandant" << "Dlg_MandantEdit" << true;
+        QTest::newRow("BTN_Personalisierung") << "BTN_Personalisierung" << "Dlg_Personalisierung" << true;
+        QTest::newRow("SUB_Personalisierung") << "SUB_Personalisierung" << "Dlg_Personalisierung" << true;
+        QTest::newRow("SUB_Nummernkreise") << "SUB_Nummernkreise" << "Dlg_NummernkreisEdit" << true;
+        QTest::newRow("SUB_Info") << "SUB_Info" << "Dlg_Info" << true;
+        QTest::newRow("SUB_Brillenart") << "SUB_Brillenart" << "Dlg_Brillenart" << true;
+        QTest::newRow("SUB_Glashersteller") << "SUB_Glashersteller" << "Dlg_GlasHersteller" << true;
+        QTest::newRow("SUB_Glasbezeichnung") << "SUB_Glasbezeichnung" << "Dlg_GlasBezeichnung" << true;
+        QTest::newRow("SUB_Glasverguetung") << "SUB_Glasverguetung" << "Dlg_GlasVerguetung" << true;
+        QTest::newRow("Fassungshersteller") << "KonfigurationFassungshersteller1" << "Dlg_FassungHersteller" << true;
+        QTest::newRow("Fassungslinie") << "KonfigurationFassungslinie1" << "Dlg_FassungLinie" << true;
+        QTest::newRow("Fassungsmodell") << "KonfigurationFassungsmodell1" << "Dlg_FassungModell" << true;
+    }
+
+    void befehleOeffnenIhrenDialog()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, dialog);
+        QFETCH(bool, modal);
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        QWidget* gesehen = modalSchliessen([&] { ausloesen(element); });
+        QWidget* erwartet = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == dialog)
+                erwartet = w;
+        QVERIFY(erwartet);
+        if (modal) {
+            QCOMPARE(gesehen, erwartet);
+            QVERIFY(!erwartet->isVisible());
+        } else {
+            QCOMPARE(gesehen, nullptr);
+            QVERIFY(erwartet->isVisible());
+        }
+        QCOMPARE(texte(boxen), QStringList());
+    }
+
+    void neuerKundeVerweigert_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("geaendert");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Knopf, Kunde") << "BTN_NeuerKunde" << "kunde" << "Zuerst Kundendaten speichern!";
+        QTest::newRow("Menü, Kunde") << "SUB_NeuerKunde" << "kunde" << "Zuerst Kundendaten speichern!";
+        QTest::newRow("Knopf, Auftrag") << "BTN_NeuerKunde" << "auftrag" << "Zuerst Auftragsdaten speichern!";
+        QTest::newRow("Menü, Auftrag") << "SUB_NeuerKunde" << "auftrag" << "Zuerst Auftragsdaten speichern!";
+        QTest::newRow("zweimal") << "BTN_NeuerKunde" << "neuerkunde" << "Zuerst Kundendaten speichern!";
+    }
+
+    void neuerKundeVerweigert()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, geaendert);
+        QFETCH(QString, meldung);
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(datenbankMitKundeBerg());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(Daba->kunden_query.RecordCount(), 1);
+        if (geaendert == "kunde") {
+            Daba->kunden_query.Edit();
+            Daba->kunden_query.FieldByName("VORNAME").SetAsString("Anna");
+        } else if (geaendert == "auftrag") {
+            Daba->auftrag_query.Insert();
+            Daba->auftrag_query.FieldByName("ANR").SetAsInteger(7);
+        } else {
+            ausloesen(element);
+            QVERIFY(Dlg_KundenEdit->neuerkunde);
+            Dlg_KundenEdit->hide();
+        }
+        QVERIFY(!Dlg_KundenEdit->isVisible());
+        const int zeilen = Daba->kunden_query.RecordCount();
+        ausloesen(element);
+        QCOMPARE(texte(boxen), QStringList({meldung}));
+        QCOMPARE(boxen.last().art, kav::Meldungsart::Information);
+        QVERIFY(!Dlg_KundenEdit->isVisible());
+        QCOMPARE(Daba->kunden_query.RecordCount(), zeilen);
+    }
+
+    void eingabetaste_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("danach");
+        QTest::newRow("Eingabefeld") << "ED_Eins" << "ED_Zwei";
+        QTest::newRow("überspringt Gesperrtes") << "ED_Zwei" << "Memo";
+        QTest::newRow("letztes Feld") << "ED_Drei" << "ED_Eins";
+        QTest::newRow("Memo") << "Memo" << "Memo";
+        QTest::newRow("Knopf") << "Knopf" << "Knopf";
+        QTest::newRow("Ankreuzfeld") << "CHK_Feld" << "CHK_Feld";
+        QTest::newRow("Optionsfeld") << "RB_Feld" << "RB_Feld";
+        QTest::newRow("Auswahlliste") << "DBCBX_Liste" << "DBCBX_Liste";
+    }
+
+    void eingabetaste()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, danach);
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();  // installs the key handling for every window
+
+        QWidget fenster;
+        auto* layout = new QVBoxLayout(&fenster);
+        auto benannt = [&](QWidget* w, const char* name) {
+            w->setObjectName(name);
+            layout->addWidget(w);
+            return w;
+        };
+        benannt(new QLineEdit, "ED_Eins");
+        benannt(new QLineEdit, "ED_Zwei");
+        benannt(new QLineEdit, "ED_Gesperrt")->setEnabled(false);
+        benannt(new QPlainTextEdit, "Memo");
+        benannt(new QPushButton("Los"), "Knopf")->setFocusPolicy(Qt::StrongFocus);
+        benannt(new QCheckBox("Privat"), "CHK_Feld");
+        benannt(new QRadioButton("Rechts"), "RB_Feld");
+        auto* combo = static_cast<kav::db::DBComboBox*>(benannt(new kav::db::DBComboBox, "DBCBX_Liste"));
+        combo->addItems({"Gleitsicht", "Lesebrille"});
+        benannt(new QLineEdit, "ED_Drei");
+        fenster.show();
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+
+        auto* w = fenster.findChild<QWidget*>(start);
+        w->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), danach);
+        if (start == "Memo")
+            QCOMPARE(static_cast<QPlainTextEdit*>(w)->toPlainText(), QStringLiteral("\n"));
+    }
+
+    void schliessenSchreibtPosition()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(hauptIni(home), {"[Settings]", "xpos=1", "ypos=2", "width=300", "height=200", "status=5"});
+        QVERIFY(leereDatenbankM1());
+        writeBytes(home.appDataPath() + "M1/BRILLENART.TXT", "Gleitsicht\r\n");
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(BrillenartListe.Count(), 1);
+        FRM_Main->move(77, 66);
+        QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
+        ausloesen("BTN_Beenden");
+        QCOMPARE(geschlossen.size(), 1);
+        QVERIFY(!FRM_Main->isVisible());
+        QCOMPARE(texte(boxen), QStringList());
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "77");
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "ypos"), "66");
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "width"), "0");
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "height"), "0");
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "status"), "5");
+        QCOMPARE(BrillenartListe.Count(), 0);
+        QVERIFY(!Daba->kunden_query.Active());
+        QVERIFY(!Daba->auftrag_query.Active());
+        QVERIFY(!Daba->daba_connect.Connected());
+    }
+
+    void schliessenFragtNurNachGeaendertem_data()
+    {
+        QTest::addColumn<bool>("kunde");
+        QTest::addColumn<bool>("auftrag");
+        QTest::addColumn<QStringList>("fragen");
+        const QString k = "Sollen die Kundendaten gespeichert werden?";
+        const QString a = "Sollen die Auftragsdaten gespeichert werden?";
+        QTest::newRow("nichts") << false << false << QStringList();
+        QTest::newRow("Kunde") << true << false << QStringList({k});
+        QTest::newRow("Auftrag") << false << true << QStringList({a});
+        QTest::newRow("beides") << true << true << QStringList({k, a});
+    }
+
+    void schliessenFragtNurNachGeaendertem()
+    {
+        QFETCH(bool, kunde);
+        QFETCH(bool, auftrag);
+        QFETCH(QStringList, fragen);
+        TestHome home;
+        ScriptedBoxes boxen;  // No to every question
+        QVERIFY(datenbankMitKundeBerg());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        if (auftrag) {
+            Daba->auftrag_query.Insert();
+            Daba->auftrag_query.FieldByName("ANR").SetAsInteger(7);
+        }
+        if (kunde) {
+            Daba->kunden_query.Edit();
+            Daba->kunden_query.FieldByName("VORNAME").SetAsString("Anna");
+        }
+        FRM_Main->close();
+        QVERIFY(!FRM_Main->isVisible());
+        QCOMPARE(texte(boxen), fragen);
+        for (const kav::Box& b : boxen.boxes())
+            QCOMPARE(b.art, kav::Meldungsart::Information);
+        // No: nothing reached the database.
+        QVERIFY(!isql(datenbankM1(), "SELECT VORNAME FROM KUNDENTAB;\n").contains("Anna"));
+    }
+
+    void schliessenSpeichertNeuenKundenAlsMustermann()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        ausloesen("BTN_NeuerKunde");
+        QVERIFY(Dlg_KundenEdit->neuerkunde);
+        boxen.setNextAnswer(kav::Antwort::Ja);
+        FRM_Main->close();
+        QVERIFY(!FRM_Main->isVisible());
+        QCOMPARE(boxen.boxes().first().text.trimmed(), QStringLiteral("Sollen die Kundendaten gespeichert werden?"));
+        QVERIFY(isql(datenbankM1(), "SELECT NAME FROM KUNDENTAB;\n").contains("Mustermann"));
+    }
+
+    void fehlgeschlagenesSpeichernHaeltFensterOffen()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(datenbankMitKundeBerg());
+        writeBytes(home.appDataPath() + "M1/BRILLENART.TXT", "Gleitsicht\r\n");
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        // A second customer under a number already taken: the save fails in the database.
+        Daba->kunden_query.Insert();
+        Daba->kunden_query.FieldByName("KNR").SetAsInteger(1);
+        Daba->kunden_query.FieldByName("NAME").SetAsString("Doppelt");
+        FRM_Main->move(40, 50);
+        boxen.setNextAnswer(kav::Antwort::Ja);
+        QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
+        FRM_Main->close();
+        QCOMPARE(geschlossen.size(), 0);
+        QVERIFY(FRM_Main->isVisible());
+        QCOMPARE(boxen.boxes().size(), 2);
+        QCOMPARE(boxen.last().titel, QStringLiteral("kavelindras"));
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "40");
+        QCOMPARE(BrillenartListe.Count(), 1);
+        QVERIFY(Daba->daba_connect.Connected());
+        QVERIFY(Daba->kunden_query.Active());
+
+        // The user gives up the new customer and closes again.
+        Daba->kunden_query.Cancel();
+        FRM_Main->close();
+        QCOMPARE(geschlossen.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestHauptfenster)
+#include "tst_hauptfenster.moc"

@@ -1,0 +1,337 @@
+#include "customers/auftragedit.h"
+#include "customers/kundenedit.h"
+#include "customers/kundenliste.h"
+#include "customers/kundensuche.h"
+#include "database/daba.h"
+#include "settings/appenvironment.h"
+#include "settings/mandant.h"
+#include "settings/picklist.h"
+#include "shell/helper_shell.h"
+#include "shell/imagemodul.h"
+#include "shell/infoform.h"
+#include "shell/mainform.h"
+#include "testsupport/testsupport.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace kavtest;
+
+namespace {
+
+const QStringList kReihenfolge = {
+    "Daba", "ImageModule", "FRM_Main", "Dlg_MandantEdit", "Dlg_NummernkreisEdit", "Dlg_Kundenliste",
+    "Dlg_KundenEdit", "Dlg_KundenSuche", "Dlg_DabaServerEdit", "Dlg_Info", "Dlg_AuftragEdit",
+    "Dlg_FassungHersteller", "Dlg_GlasHersteller", "Dlg_Brillenart", "Dlg_Druckvorschau", "Dlg_QRCode",
+    "Dlg_GlasBezeichnung", "Dlg_GlasVerguetung", "Dlg_FassungLinie", "Dlg_FassungModell",
+    "Dlg_Personalisierung"};
+
+// The eighteen window sections: file and section.
+const QList<QPair<QString, QString>> kFensterSections = {
+    {"SELVARIN_EINSTELL.INI", "SettingsMandantEdit"},     {"SELVARIN_EINSTELL.INI", "SettingsNummernkreisEdit"},
+    {"SELVARIN_KUNDVERW.INI", "SettingsKundenList"},      {"SELVARIN_KUNDVERW.INI", "SettingsKundenEdit"},
+    {"SELVARIN_KUNDVERW.INI", "SettingsKundenSuche"},     {"SELVARIN_EINSTELL.INI", "SettingsDabaServerEdit"},
+    {"SELVARIN_EINSTELL.INI", "SettingsInfo"},            {"SELVARIN_AUFTVERW.INI", "SettingsAuftragEdit"},
+    {"SELVARIN_ARTIVERW.INI", "SettingsFassungHersteller"}, {"SELVARIN_AUFTVERW.INI", "SettingsGlasHersteller"},
+    {"SELVARIN_AUFTVERW.INI", "SettingsBrillenart"},      {"SELVARIN_EINSTELL.INI", "SettingsDruckvorschau"},
+    {"SELVARIN_AUFTVERW.INI", "SettingsQRCode"},          {"SELVARIN_AUFTVERW.INI", "SettingsGlasBezeichnung"},
+    {"SELVARIN_AUFTVERW.INI", "SettingsGlasVerguetung"},  {"SELVARIN_ARTIVERW.INI", "SettingsFassungLinie"},
+    {"SELVARIN_ARTIVERW.INI", "SettingsFassungModell"},   {"SELVARIN_EINSTELL.INI", "SettingsPersonalisierung"},
+};
+
+QString m1(const TestHome& home, const QString& datei)
+{
+    return home.appDataPath() + QStringLiteral("M1/") + datei;
+}
+
+QString hauptIni(const TestHome& home)
+{
+    return home.appDataPath() + QStringLiteral("SELVARIN.INI");
+}
+
+// A fault in the library loader for one test only.
+class OhneClientBibliothek {
+public:
+    OhneClientBibliothek() : m_vorher(TFRM_Main::BibliothekLadbar)
+    {
+        TFRM_Main::BibliothekLadbar = [](const QString&) { return false; };
+    }
+    ~OhneClientBibliothek() { TFRM_Main::BibliothekLadbar = m_vorher; }
+
+private:
+    std::function<bool(const QString&)> m_vorher;
+};
+
+} // namespace
+
+class TestProgrammstart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useGermanLocale(); }
+
+    void erstelltInReihenfolgeUndGibtUmgekehrtFrei()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QStringList erstellt;
+        for (const QString& n : kReihenfolge)
+            erstellt << QLatin1Char('+') + n;
+        QCOMPARE(lauf.programm.protokoll(), erstellt);
+        QVERIFY(Daba && ImageModule && FRM_Main && Dlg_Info && Dlg_KundenEdit && Dlg_AuftragEdit);
+        QCOMPARE(ImageModule->ImageList32.size(), 51);
+        QCOMPARE(ImageModule->ImageList32.at(50).size(), QSize(32, 32));
+
+        lauf.herunterfahren();
+        QStringList erwartet = erstellt;
+        for (auto it = kReihenfolge.crbegin(); it != kReihenfolge.crend(); ++it)
+            erwartet << QLatin1Char('-') + *it;
+        QCOMPARE(lauf.programm.protokoll(), erwartet);
+        QVERIFY(!Daba && !ImageModule && !FRM_Main && !Dlg_Info && !Dlg_KundenEdit);
+        QCOMPARE(boxen.boxes().size(), 0);
+    }
+
+    void ersterStartOhneIniDateien()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(FRM_Main->pos(), QPoint(0, 0));
+        QCOMPARE(FRM_Main->LBL_Mandant->text(), QStringLiteral("Musterfirma"));
+        QCOMPARE(int(GetMandant()->MandantData.MandantNummer), 1);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 1);
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 1);
+        // No database yet: reported at the first activation, nothing before.
+        QVERIFY(FRM_Main->dabaexistsError());
+        QCOMPARE(boxen.boxes().size(), 0);
+        QVERIFY(QFileInfo(home.appDataPath() + "M1").isDir());
+    }
+
+    void leseWerteAusDenIniDateien()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(hauptIni(home), {"[Settings]", "xpos=120", "ypos=45", "[Mandant]", "Nummer=3",
+                                      "[Benutzer]", "Name=Brillen Berg"});
+        iniSchreiben(home.appDataPath() + "SELVARIN_MANDVERW.INI", {"[Mandant3]", "FMA=Optik Lindner", "NAM1=Lindner"});
+        iniSchreiben(home.documentsPath() + "M3/SELVARIN_NUMKVERW.INI",
+                     {"[NummernkreisKonfig]", "NextKundennr=4711", "NextAuftragsnr=815"});
+        iniSchreiben(home.appDataPath() + "M3/SELVARIN_EINSTELL.INI", {"[Druckvorschau]", "Medium=2", "QRCode=1"});
+        writeBytes(home.appDataPath() + "M3/BRILLENART.TXT", "Gleitsicht\r\nLesebrille\r\n");
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(FRM_Main->pos(), QPoint(120, 45));
+        QCOMPARE(int(GetMandant()->MandantData.MandantNummer), 3);
+        QCOMPARE(FRM_Main->LBL_Mandant->text(), QStringLiteral("Optik Lindner"));
+        QCOMPARE(GetAppEnvironment()->Get_Lizenzcode(), QStringLiteral("Brillen Berg"));
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 4711);
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 815);
+        QCOMPARE(int(GetDruckvorschauKonfig()->Get_Medium()), 2);
+        QCOMPARE(int(GetDruckvorschauKonfig()->Get_QRCode()), 1);
+        QCOMPARE(BrillenartListe.Items(), QStringList({"Gleitsicht", "Lesebrille"}));
+        // Dialog sections belong to the tenant read here.
+        lauf.herunterfahren();
+        QCOMPARE(iniLesen(home.appDataPath() + "M3/SELVARIN_EINSTELL.INI", "SettingsInfo", "status"), "0");
+    }
+
+    void keineZahlImIniZeigtFehlerboxUndBehaeltAnfangswerte()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        writeBytes(home.appDataPath() + "M1/BRILLENART.TXT", "Gleitsicht\r\n");
+        iniSchreiben(hauptIni(home), {"[Settings]", "xpos=30", "ypos=40", "[Mandant]", "Nummer=1"});
+        iniSchreiben(home.appDataPath() + "SELVARIN_MANDVERW.INI", {"[Mandant1]", "FMA=Optik Ost"});
+        iniSchreiben(home.documentsPath() + "M1/SELVARIN_NUMKVERW.INI",
+                     {"[NummernkreisKonfig]", "NextKundennr=12a", "NextAuftragsnr=50"});
+        QVERIFY(leereDatenbankM1());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().titel, QStringLiteral("kavelindras"));
+        QCOMPARE(FRM_Main->pos(), QPoint(30, 40));
+        QCOMPARE(FRM_Main->LBL_Mandant->text(), QStringLiteral("Optik Ost"));
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 1);
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 1);
+        QCOMPARE(int(GetDruckvorschauKonfig()->Get_Medium()), 1);
+        QCOMPARE(BrillenartListe.Count(), 0);
+        QVERIFY(!Daba->daba_connect.Connected());
+        // The sequence ended before the checks: nothing to report at activation.
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(boxen.boxes().size(), 1);
+    }
+
+    void datenbankVerbundenBeideDatensaetzeOffen()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(boxen.boxes().size(), 0);
+        QVERIFY(Daba->daba_connect.Connected());
+        QCOMPARE(Daba->daba_connect.Database(), datenbankM1());
+        QVERIFY(Daba->kunden_query.Active());
+        QVERIFY(Daba->auftrag_query.Active());
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(boxen.boxes().size(), 0);
+    }
+
+    void fehlerAnErsterAktivierung_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Clientdatei fehlt") << "datei" << "Fehler:  Datenbanktreiber nicht gefunden!";
+        QTest::newRow("Bibliothek nicht ladbar") << "bibliothek" << "Fehler:  Datenbanktreiber nicht gefunden!";
+        QTest::newRow("Datenbank fehlt") << "datenbank" << "Fehler:  Datenbank nicht gefunden!";
+    }
+
+    void fehlerAnErsterAktivierung()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QString, text);
+        TestHome home;
+        BoxenMitFenstern boxen;
+        std::optional<OhneClientBibliothek> ohne;
+        if (fall == "datei")
+            iniSchreiben(hauptIni(home), {"[DabaSettings]", "File1=fehlt-hier.so"});
+        if (fall != "datenbank")
+            QVERIFY(leereDatenbankM1());
+        if (fall == "bibliothek")
+            ohne.emplace();
+        // Left open at the last exit: reopens before the box.
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=5", "ypos=6", "status=1"});
+
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(boxen.boxes().size(), 0);
+        QVERIFY(!Daba->daba_connect.Connected());
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().art, kav::Meldungsart::Fehler);
+        QCOMPARE(boxen.last().text, text + "\r\n\r\nAnwendung kann nicht ausgeführt werden!");
+        QCOMPARE(boxen.sichtbar.first(), QStringList({"Dlg_KundenEdit"}));
+
+        // Later activations report nothing more.
+        Dlg_KundenEdit->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Dlg_KundenEdit));
+        FRM_Main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FRM_Main));
+        FRM_Main->FormActivate();
+        QCOMPARE(boxen.boxes().size(), 1);
+    }
+
+    void bibliothekNebenDemProgrammVorDerDesSystems()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        QStringList gefragt;
+        const auto vorher = TFRM_Main::BibliothekLadbar;
+        TFRM_Main::BibliothekLadbar = [&gefragt](const QString& pfad) {
+            gefragt << pfad;
+            return TFRM_Main::bibliothekLaden(pfad);
+        };
+        // A file of that name beside the program that is no client library: the system's serves.
+        const QString eigene = GetAppEnvironment()->AppPath() + "libfbclient.so.2";
+        QVERIFY(!QFileInfo::exists(eigene));
+        writeBytes(eigene, "keine Bibliothek");
+        {
+            Programmlauf lauf;
+            lauf.erstellen();
+            QVERIFY(Daba->daba_connect.Connected());
+            QCOMPARE(Daba->daba_connect.LibLocation(), QString());
+        }
+        QFile::remove(eigene);
+        TFRM_Main::BibliothekLadbar = vorher;
+        QCOMPARE(gefragt, QStringList({eigene, QString()}));
+        QCOMPARE(boxen.boxes().size(), 0);
+    }
+
+    void alleAchtzehnSectionsBeimEndeGeschrieben()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        {
+            Programmlauf lauf;
+            lauf.erstellen();
+            QVERIFY(lauf.zeigen());
+            boxen.clear();
+            Dlg_KundenSuche->zeigen();
+            Dlg_Kundenliste->zeigen();
+            Dlg_Kundenliste->move(100, 80);
+            Dlg_Kundenliste->resize(900 - (Dlg_Kundenliste->frameGeometry().width() - Dlg_Kundenliste->width()),
+                                    600 - (Dlg_Kundenliste->frameGeometry().height() - Dlg_Kundenliste->height()));
+            Dlg_KundenEdit->zeigen();
+            Dlg_KundenEdit->move(30, 20);
+            Dlg_AuftragEdit->zeigen();
+            Dlg_AuftragEdit->close();
+        }
+        QCOMPARE(boxen.boxes().size(), 0);
+        for (const auto& [datei, section] : kFensterSections) {
+            for (const char* key : {"xpos", "ypos", "width", "height", "status"})
+                QVERIFY2(iniLesen(m1(home, datei), section, key) != "<fehlt>", qPrintable(section + " " + key));
+        }
+        const QString kunden = m1(home, "SELVARIN_KUNDVERW.INI");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenList", "xpos"), "100");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenList", "ypos"), "80");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenList", "width"), "900");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenList", "height"), "600");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenList", "status"), "1");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenEdit", "width"), "0");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenEdit", "status"), "1");
+        QCOMPARE(iniLesen(kunden, "SettingsKundenSuche", "status"), "1");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_AUFTVERW.INI"), "SettingsAuftragEdit", "status"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsDabaServerEdit", "status"), "0");
+
+        // The next start reopens the customer dialog and the list where they stood; not the
+        // search, not the order dialog that was closed.
+        {
+            Programmlauf lauf;
+            lauf.erstellen();
+            QVERIFY(lauf.zeigen());
+            QVERIFY(Dlg_Kundenliste->isVisible());
+            QCOMPARE(Dlg_Kundenliste->pos(), QPoint(100, 80));
+            QCOMPARE(Dlg_Kundenliste->frameGeometry().size(), QSize(900, 600));
+            QVERIFY(Dlg_KundenEdit->isVisible());
+            QCOMPARE(Dlg_KundenEdit->pos(), QPoint(30, 20));
+            QVERIFY(!Dlg_KundenSuche->isVisible());
+            QVERIFY(!Dlg_AuftragEdit->isVisible());
+        }
+    }
+
+    void wiedereroeffnenNurBeiStatusEins_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("offen");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("2") << "2" << false;
+    }
+
+    void wiedereroeffnenNurBeiStatusEins()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, offen);
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(m1(home, "SELVARIN_AUFTVERW.INI"), {"[SettingsAuftragEdit]", "xpos=-40", "ypos=70", "status=" + status});
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenList]", "xpos=10", "ypos=10", "width=0",
+                                                         "height=500", "status=" + status});
+        Programmlauf lauf;
+        lauf.erstellen();
+        const int angelegteBreite = Dlg_Kundenliste->width();
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(Dlg_AuftragEdit->isVisible(), offen);
+        QCOMPARE(Dlg_Kundenliste->isVisible(), offen);
+        if (offen) {
+            QCOMPARE(Dlg_AuftragEdit->pos(), QPoint(-40, 70));
+            QCOMPARE(Dlg_Kundenliste->width(), angelegteBreite);
+            QCOMPARE(Dlg_Kundenliste->frameGeometry().height(), 500);
+        }
+    }
+};
+
+QTEST_MAIN(TestProgrammstart)
+#include "tst_programmstart.moc"
