@@ -764,4 +764,15 @@ void sperrordnerEinrichten()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
 }
 
+bool bibliothekLadbar(const QString& libLocation) noexcept
+{
+    try {
+        laden(libLocation);
+        return true;
+    } catch (const std::exception&) {
+        // The answer is the point here; the caller reports a missing client library.
+        return false;
+    }
+}
+
 } // namespace kav::fb

@@ -30,6 +30,10 @@ struct Spalte {
 // The library name used when no LibLocation is given.
 inline constexpr const char* kSystemBibliothek = "libfbclient.so.2";
 
+// Whether the client library (empty: the system's) loads and is a Firebird client. A
+// library that loads stays loaded for the connection that follows.
+bool bibliothekLadbar(const QString& libLocation) noexcept;
+
 // One attachment with its one open transaction (read committed, record versions, wait,
 // write). Nothing commits by itself; the destructor rolls back and detaches.
 class Verbindung {

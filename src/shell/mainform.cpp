@@ -38,7 +38,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <dlfcn.h>
 
 TFRM_Main* FRM_Main = nullptr;
 
@@ -87,23 +86,7 @@ void modal(TFensterDialog* dialog)
 
 } // namespace
 
-std::function<bool(const QString&)> TFRM_Main::BibliothekLadbar = &TFRM_Main::bibliothekLaden;
-
-bool TFRM_Main::bibliothekLaden(const QString& pfad)
-{
-    kav::fb::sperrordnerEinrichten();
-    const QByteArray name = pfad.isEmpty() ? QByteArray(kav::fb::kSystemBibliothek) : QFile::encodeName(pfad);
-    // Kept loaded: the connection loads the same library right after, and an engine
-    // library is never unloaded.
-    void* handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return false;
-    if (!dlsym(handle, "fb_get_master_interface")) {
-        dlclose(handle);
-        return false;
-    }
-    return true;
-}
+std::function<bool(const QString&)> TFRM_Main::BibliothekLadbar = &kav::fb::bibliothekLadbar;
 
 TFRM_Main::TFRM_Main(QWidget* parent) : QWidget(parent)
 {

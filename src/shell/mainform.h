@@ -41,7 +41,6 @@ public:
     // Whether a client library can be loaded from `pfad` (empty: the system's). Tests
     // replace it to play a machine without one.
     static std::function<bool(const QString& pfad)> BibliothekLadbar;
-    static bool bibliothekLaden(const QString& pfad);
 
     bool dabatreiberError() const { return dabatreiber_error; }
     bool dabaexistsError() const { return dabaexists_error; }

@@ -6,6 +6,7 @@
 #include "settings/appenvironment.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
+#include "database/fbclient.h"
 #include "shell/helper_shell.h"
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"
@@ -231,7 +232,7 @@ private slots:
         const auto vorher = TFRM_Main::BibliothekLadbar;
         TFRM_Main::BibliothekLadbar = [&gefragt](const QString& pfad) {
             gefragt << pfad;
-            return TFRM_Main::bibliothekLaden(pfad);
+            return kav::fb::bibliothekLadbar(pfad);
         };
         // A file of that name beside the program that is no client library: the system's serves.
         const QString eigene = GetAppEnvironment()->AppPath() + "libfbclient.so.2";
