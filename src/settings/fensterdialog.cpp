@@ -37,12 +37,8 @@ void TFensterDialog::FormCreate()
     // its laid-out position and writes nothing at the end.
     auto fenster = std::make_unique<TINIWindowsObject>(FensterINIPfad(m_datei), m_section);
     move(fenster->Get_xpos(), fenster->Get_ypos());
-    if (veraenderbar()) {
-        const int w = fenster->Get_width() != 0 ? fenster->Get_width() : frameGeometry().width();
-        const int h = fenster->Get_height() != 0 ? fenster->Get_height() : frameGeometry().height();
-        // Stored sizes are outer sizes; resize() takes the inner one.
-        resize(w - (frameGeometry().width() - width()), h - (frameGeometry().height() - height()));
-    }
+    if (veraenderbar())
+        aussenGroesseSetzen(fenster->Get_width(), fenster->Get_height());
     m_fenster = std::move(fenster);
 }
 
@@ -56,6 +52,19 @@ void TFensterDialog::FormDestroy()
     m_fenster->Set_height(veraenderbar() ? frameGeometry().height() : 0);
     auto fenster = std::move(m_fenster);
     fenster->Write_Settings();
+}
+
+void TFensterDialog::aussenGroesseSetzen(int breite, int hoehe)
+{
+    if (breite == 0 && hoehe == 0)
+        return;
+    if (!isVisible()) {
+        m_aussenGroesse = QSize(breite, hoehe);
+        return;
+    }
+    m_aussenGroesse = QSize();
+    const QSize rahmen = frameGeometry().size() - size();
+    resize(breite != 0 ? breite - rahmen.width() : width(), hoehe != 0 ? hoehe - rahmen.height() : height());
 }
 
 void TFensterDialog::zeigen()
@@ -83,6 +92,8 @@ void TFensterDialog::showEvent(QShowEvent* event)
         FormShow();
     }
     QDialog::showEvent(event);
+    if (m_aussenGroesse.isValid())
+        aussenGroesseSetzen(m_aussenGroesse.width(), m_aussenGroesse.height());
 }
 
 void TFensterDialog::closeEvent(QCloseEvent* event)

@@ -42,6 +42,10 @@ public:
     // Shows the dialog without blocking, or brings it to the front when it is shown.
     void zeigen();
 
+    // Sets the outer size (frame included); a 0 keeps that dimension. Before the dialog has
+    // been shown its frame is not known yet, so the size is applied at the first showing.
+    void aussenGroesseSetzen(int breite, int hoehe);
+
     QString fensterdatei() const { return m_datei; }
     QString section() const { return m_section; }
     bool veraenderbar() const { return m_groesse == Groesse::Veraenderbar; }
@@ -65,6 +69,7 @@ private:
     QString m_section;
     Groesse m_groesse;
     std::unique_ptr<TINIWindowsObject> m_fenster;
+    QSize m_aussenGroesse;  // waiting for the first showing; invalid when none
 };
 
 // Full path of a window INI file in the current tenant's folder.

@@ -403,13 +403,8 @@ void TFRM_Main::Wiedereroeffnen()
         if (f.Get_status() == 1) {
             w.dialog->move(f.Get_xpos(), f.Get_ypos());
             w.dialog->zeigen();
-            // Stored sizes are outer sizes; the frame is known once the window is shown.
-            if (w.groesse && (f.Get_width() != 0 || f.Get_height() != 0)) {
-                const QSize rahmen = w.dialog->frameGeometry().size() - w.dialog->size();
-                const int breite = f.Get_width() != 0 ? f.Get_width() - rahmen.width() : w.dialog->width();
-                const int hoehe = f.Get_height() != 0 ? f.Get_height() - rahmen.height() : w.dialog->height();
-                w.dialog->resize(breite, hoehe);
-            }
+            if (w.groesse)
+                w.dialog->aussenGroesseSetzen(f.Get_width(), f.Get_height());
         }
         CommonINIWinObject.reset();
     }
