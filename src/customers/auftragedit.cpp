@@ -129,7 +129,13 @@ TDlg_AuftragEdit::TDlg_AuftragEdit(QWidget* parent)
     binden();
 }
 
-TDlg_AuftragEdit::~TDlg_AuftragEdit() = default;
+TDlg_AuftragEdit::~TDlg_AuftragEdit()
+{
+    // The controls outlive this part of the dialog: one losing the focus while the window
+    // is torn down stores its text, and must not reach the handlers of a dialog half gone.
+    for (QObject* kind : findChildren<QObject*>())
+        kind->disconnect(this);
+}
 
 void TDlg_AuftragEdit::bauen()
 {
