@@ -12,7 +12,8 @@ namespace {
 QLocale ortsform()
 {
     QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    // No group separators either way: "2.500" typed for a sphere is no 2500.
+    loc.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return loc;
 }
 

@@ -452,6 +452,43 @@ private slots:
         QCOMPARE(auftraege.count(), 1);
     }
 
+
+    void failedPostLeavesTheRecordPending()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Insert();
+        l.a().FieldByName("ANR").SetAsInteger(20);  // already customer 2's order
+        l.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
+        try {
+            l.a().Post();
+            QFAIL("a second order 20 was posted");
+        } catch (const Fehler& e) {
+            QVERIFY2(e.text().contains("PRIMARY"), qPrintable(e.text()));  // Firebird's own words
+        }
+        QCOMPARE(l.a().State(), DatasetState::Insert);
+        QVERIFY(l.a().Modified());
+        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+        l.a().FieldByName("ANR").SetAsInteger(12);
+        l.a().Post();
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 12"), 1);
+    }
+
+    void deleteWhileEditingRemovesTheStoredRow()
+    {
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.k().Edit();
+        l.k().FieldByName("KNR").SetAsInteger(77);  // the key as read addresses the row
+        l.k().Delete();
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QCOMPARE(l.k().RecordCount(), 2);
+        QCOMPARE(l.knr(), 3);  // Zimmer followed Bauer
+        l.daba.daba_connect.Commit();
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR IN (1, 77)"), 0);
+    }
+
     void disconnectDropsWhatWasNotCommitted()
     {
         Laden l;

@@ -63,6 +63,11 @@ private slots:
         QVERIFY(ok);
         zahlLesen("abc", &ok);
         QVERIFY(!ok);
+        // A dot is no decimal separator here, and no thousands separator either.
+        zahlLesen("2.500", &ok);
+        QVERIFY(!ok);
+        QCOMPARE(zahlLesen("-2500,25", &ok), -2500.25);
+        QVERIFY(ok);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
+#include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -157,6 +158,39 @@ private slots:
         dlg.RB_LeeresBlatt->setChecked(true);
         QCOMPARE(int(GetDruckvorschauKonfig()->Get_Medium()), 1);
         QCOMPARE(int(TINIDruckvorschauObject(einstellDatei(home)).Get_Medium()), 1);
+        dlg.FormDestroy();
+    }
+
+    // The paper already chosen redraws nothing; a choice the settings file refuses is
+    // shown as an error, holds in memory, and leaves the page as it was.
+    void refusedChoiceKeepsThePage()
+    {
+        kavtest::TestHome home;  // no tenant folder yet: the settings file cannot be written
+        kavtest::ScriptedBoxes boxen;
+        TDlg_Druckvorschau dlg;
+        dlg.FormCreate();
+        dlg.Drucken_Rechnung();
+        QVERIFY(dlg.PageBoundsAfterMargin.isValid());
+        dlg.PageBoundsAfterMargin = QRect();
+
+        dlg.RB_LeeresBlatt->setChecked(true);
+        QVERIFY(boxen.boxes().isEmpty());
+        QVERIFY(dlg.PageBoundsAfterMargin.isNull());
+
+        dlg.RB_Briefpapier->setChecked(true);
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().art, kav::Meldungsart::Fehler);
+        QCOMPARE(boxen.last().text, "In " + einstellDatei(home) + " kann nicht geschrieben werden.");
+        QCOMPARE(int(GetDruckvorschauKonfig()->Get_Medium()), 2);
+        QVERIFY(dlg.PageBoundsAfterMargin.isNull());
+
+        dlg.CHK_QRCodeDrucken->setChecked(true);
+        QCOMPARE(boxen.boxes().size(), 2);
+        QCOMPARE(int(GetDruckvorschauKonfig()->Get_QRCode()), 1);
+        QVERIFY(dlg.PageBoundsAfterMargin.isNull());
+        QVERIFY(!QFile::exists(einstellDatei(home)));
+
+        QDir().mkpath(home.appDataPath() + QStringLiteral("M1"));
         dlg.FormDestroy();
     }
 
