@@ -427,16 +427,19 @@ void TFRM_Main::closeEvent(QCloseEvent* e)
 void TFRM_Main::FormClose()
 {
     const TAppEnvironment* env = GetAppEnvironment();
-    // 1. The position first: it is kept whatever happens afterwards.
-    MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
-                                                           QStringLiteral("Settings"));
-    MainINIWinObject->Set_xpos(x());
-    MainINIWinObject->Set_ypos(y());
-    MainINIWinObject->Set_width(0);
-    MainINIWinObject->Set_height(0);
-    auto fenster = std::move(MainINIWinObject);
-    fenster->Write_Settings();
-    fenster.reset();
+    // 1. The position first: it is kept whatever happens afterwards. A main INI file that
+    // cannot be read or written is reported, but never keeps the user from quitting.
+    kav::geschuetzt([&] {
+        MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
+                                                               QStringLiteral("Settings"));
+        MainINIWinObject->Set_xpos(x());
+        MainINIWinObject->Set_ypos(y());
+        MainINIWinObject->Set_width(0);
+        MainINIWinObject->Set_height(0);
+        auto fenster = std::move(MainINIWinObject);
+        fenster->Write_Settings();
+    });
+    MainINIWinObject.reset();
     // 2.
     Speichern_Angebote();
     // 3.

@@ -10,6 +10,7 @@
 #include "settings/oberflaeche.h"
 #include "settings/picklist.h"
 #include "shell/helper_shell.h"
+#include "shell/infoform.h"
 #include "shell/mainform.h"
 #include "testsupport/testsupport.h"
 
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -280,6 +282,7 @@ private slots:
         QTest::newRow("überspringt Gesperrtes") << "ED_Zwei" << "Memo";
         QTest::newRow("letztes Feld") << "ED_Drei" << "ED_Eins";
         QTest::newRow("Memo") << "Memo" << "Memo";
+        QTest::newRow("Textfeld") << "RTF_Text" << "RTF_Text";
         QTest::newRow("Knopf") << "Knopf" << "Knopf";
         QTest::newRow("Ankreuzfeld") << "CHK_Feld" << "CHK_Feld";
         QTest::newRow("Optionsfeld") << "RB_Feld" << "RB_Feld";
@@ -306,6 +309,7 @@ private slots:
         benannt(new QLineEdit, "ED_Zwei");
         benannt(new QLineEdit, "ED_Gesperrt")->setEnabled(false);
         benannt(new QPlainTextEdit, "Memo");
+        benannt(new QTextEdit, "RTF_Text");
         benannt(new QPushButton("Los"), "Knopf")->setFocusPolicy(Qt::StrongFocus);
         benannt(new QCheckBox("Privat"), "CHK_Feld");
         benannt(new QRadioButton("Rechts"), "RB_Feld");
@@ -351,6 +355,100 @@ private slots:
         QVERIFY(!Daba->kunden_query.Active());
         QVERIFY(!Daba->auftrag_query.Active());
         QVERIFY(!Daba->daba_connect.Connected());
+    }
+
+    void schliessenGehtAuchOhneSchreibbarePosition()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(hauptIni(home), {"[Settings]", "xpos=1", "ypos=2"});
+        QVERIFY(leereDatenbankM1());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        QFile::setPermissions(hauptIni(home), QFile::ReadOwner);
+        const QByteArray vorher = readBytes(hauptIni(home));
+        FRM_Main->move(77, 66);
+        QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
+        ausloesen("BTN_Beenden");
+        QCOMPARE(texte(boxen), QStringList{QStringLiteral("In %1 kann nicht geschrieben werden.").arg(hauptIni(home))});
+        QCOMPARE(geschlossen.size(), 1);
+        QVERIFY(!FRM_Main->isVisible());
+        QVERIFY(!Daba->daba_connect.Connected());
+        QCOMPARE(readBytes(hauptIni(home)), vorher);
+    }
+
+    void endeBildSchliesst()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        boxen.clear();
+        QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
+        // A press alone closes nothing: the click ends on release over the picture.
+        QTest::mousePress(FRM_Main->IMG_Ende, Qt::LeftButton, {}, QPoint(16, 16));
+        QCOMPARE(geschlossen.size(), 0);
+        QTest::mouseRelease(FRM_Main->IMG_Ende, Qt::LeftButton, {}, QPoint(16, 16));
+        QCOMPARE(geschlossen.size(), 1);
+        QVERIFY(!FRM_Main->isVisible());
+    }
+
+    void ziehenBewegtDasFenster_data()
+    {
+        QTest::addColumn<QString>("flaeche");
+        QTest::addColumn<Qt::MouseButton>("knopf");
+        QTest::newRow("Kopf") << "PAN_Header" << Qt::LeftButton;
+        QTest::newRow("Logo") << "IMG_Logo" << Qt::LeftButton;
+        QTest::newRow("Überschrift") << "LBL_Header" << Qt::LeftButton;
+        QTest::newRow("Menüleiste") << "TB_Menu" << Qt::LeftButton;
+        QTest::newRow("Navigation, rechte Taste") << "PAN_Navigation" << Qt::RightButton;
+    }
+
+    void ziehenBewegtDasFenster()
+    {
+        QFETCH(QString, flaeche);
+        QFETCH(Qt::MouseButton, knopf);
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        boxen.clear();  // the missing database's box at the first activation
+        FRM_Main->move(100, 100);
+        auto* w = FRM_Main->findChild<QWidget*>(flaeche);
+        QVERIFY(w);
+        const QPoint lokal(w->width() - 3, 3);
+        const QPoint start = w->mapToGlobal(lokal);
+        auto senden = [&](QEvent::Type art, QPoint global, Qt::MouseButton ausloeser, Qt::MouseButtons gedrueckt) {
+            QMouseEvent e(art, QPointF(w->mapFromGlobal(global)), QPointF(global), ausloeser, gedrueckt, {});
+            QApplication::sendEvent(w, &e);
+        };
+        senden(QEvent::MouseButtonPress, start, knopf, knopf);
+        senden(QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, knopf);
+        senden(QEvent::MouseButtonRelease, start + QPoint(30, 20), knopf, {});
+        QCOMPARE(FRM_Main->pos(), QPoint(130, 120));
+        // Moving after the release drags nothing more.
+        senden(QEvent::MouseMove, start + QPoint(60, 60), Qt::NoButton, {});
+        QCOMPARE(FRM_Main->pos(), QPoint(130, 120));
+        QCOMPARE(boxen.boxes().size(), 0);
+    }
+
+    void infofenster()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(Dlg_Info->windowTitle(), QStringLiteral("Info"));
+        QCOMPARE(Dlg_Info->size(), QSize(354, 236));
+        QCOMPARE(Dlg_Info->findChild<QLabel*>("LBL_Progname")->text(), QStringLiteral("Kavelindras"));
+        QCOMPARE(Dlg_Info->findChild<QLabel*>("LBL_Version")->text(), QStringLiteral("Version 1.0.2  (09/2024)"));
+        auto* schliessen = Dlg_Info->findChild<QPushButton*>("BTN_Schliessen");
+        QCOMPARE(schliessen->text(), QStringLiteral("Schliessen"));
+        QCOMPARE(schliessen->geometry().size(), QSize(160, 40));
+        QCOMPARE(schliessen->focusPolicy(), Qt::NoFocus);
     }
 
     void schliessenFragtNurNachGeaendertem_data()

@@ -3,6 +3,7 @@
 #include "customers/kundenliste.h"
 #include "customers/kundensuche.h"
 #include "database/daba.h"
+#include "masterdata/nummernkreisedit.h"
 #include "settings/appenvironment.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
@@ -300,6 +301,27 @@ private slots:
             QVERIFY(!Dlg_KundenSuche->isVisible());
             QVERIFY(!Dlg_AuftragEdit->isVisible());
         }
+    }
+
+    void nieGezeigterDialogSchreibtZurueckWasErLas()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        const QString einstell = m1(home, "SELVARIN_EINSTELL.INI");
+        iniSchreiben(einstell, {"[SettingsNummernkreisEdit]", "xpos=250", "ypos=-30", "width=77", "height=88",
+                                "status=1"});
+        {
+            Programmlauf lauf;
+            lauf.erstellen();
+            QCOMPARE(Dlg_NummernkreisEdit->pos(), QPoint(250, -30));
+        }
+        QCOMPARE(iniLesen(einstell, "SettingsNummernkreisEdit", "xpos"), "250");
+        QCOMPARE(iniLesen(einstell, "SettingsNummernkreisEdit", "ypos"), "-30");
+        // Only the two resizable dialogs keep a size.
+        QCOMPARE(iniLesen(einstell, "SettingsNummernkreisEdit", "width"), "0");
+        QCOMPARE(iniLesen(einstell, "SettingsNummernkreisEdit", "height"), "0");
+        // Never shown nor closed in this run: the 1 stays.
+        QCOMPARE(iniLesen(einstell, "SettingsNummernkreisEdit", "status"), "1");
     }
 
     void wiedereroeffnenNurBeiStatusEins_data()
