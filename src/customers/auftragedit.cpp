@@ -1,4 +1,5 @@
 #include "customers/auftragedit.h"
+#include "customers/kundenlogik.h"
 
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
@@ -35,12 +36,7 @@ constexpr int kKnopfHoehe = 44;
 const QColor kRot{255, 0, 0};
 const QColor kSchwarz{0, 0, 0};
 
-TDaba& daba()
-{
-    if (!Daba)
-        throw kav::Fehler(QStringLiteral("Keine Datenbankverbindung."));
-    return *Daba;
-}
+using kav::kunden::daba;
 
 bool anrLeer(const kav::db::Dataset& a) { return a.FieldByName(QStringLiteral("ANR")).IsNull(); }
 
