@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/daba.h"
-#include "helper_db.h"
+#include "testsupport/testdb.h"
 #include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 

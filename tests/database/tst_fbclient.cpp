@@ -1,6 +1,6 @@
 #include "database/connection.h"
 #include "database/fbclient.h"
-#include "helper_db.h"
+#include "testsupport/testdb.h"
 #include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 

@@ -1,5 +1,5 @@
 #include "database/felddefinitionen.h"
-#include "helper_db.h"
+#include "testsupport/testdb.h"
 #include "helper_skript.h"
 #include "settings/appenvironment.h"
 #include "testsupport/testsupport.h"

@@ -1,6 +1,6 @@
 #include "shell/helper_shell.h"
 
-#include "database/helper_db.h"
+#include "testsupport/testdb.h"
 #include "settings/appenvironment.h"
 #include "settings/fensterdialog.h"
 #include "settings/inifile.h"

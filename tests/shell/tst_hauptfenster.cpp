@@ -3,7 +3,7 @@
 #include "customers/kundenliste.h"
 #include "database/daba.h"
 #include "database/dbcontrols.h"
-#include "database/helper_db.h"
+#include "testsupport/testdb.h"
 #include "masterdata/mandantedit.h"
 #include "settings/appenvironment.h"
 #include "settings/mandant.h"

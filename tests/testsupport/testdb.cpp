@@ -1,4 +1,4 @@
-#include "helper_db.h"
+#include "testsupport/testdb.h"
 
 #include "testsupport/testsupport.h"
 
