@@ -180,6 +180,7 @@ signals:
 private:
     friend class Feld;
     struct Layout;
+    class Suchkriterium;
 
     QVariant wert(int feld) const;
     void setzen(int feld, const QVariant& wert);
@@ -189,6 +190,7 @@ private:
     void pruefeAktiv() const;
     void lesen();
     void sortieren();
+    std::vector<double> textRaenge(int feld) const;
     int einfuegePosition(const QByteArray& zeile, int ohne) const;
     int vergleiche(const QByteArray& a, const QByteArray& b) const;
     int sucheSchluessel(const QVariant& schluessel) const;
