@@ -1169,7 +1169,16 @@ bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optio
         }
         kriterien.push_back(Suchkriterium(f.Index(), f.DataType(), ziel, w.isNull() ? QString() : w.toString(), optionen));
     }
+    // Sorted rows lie scattered in memory: ask for the rows a little ahead early, so the
+    // scan does not wait for each one in turn.
+    constexpr size_t kVoraus = 16;
+    const int tabelle = m_layout->textTabelle;
     for (size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (i + kVoraus < m_zeilen.size()) {
+            const char* spaeter = m_zeilen[i + kVoraus].constData();
+            __builtin_prefetch(spaeter);
+            __builtin_prefetch(spaeter + tabelle);
+        }
         const QByteArray& z = m_zeilen[i];
         bool passt = true;
         for (const Suchkriterium& k : kriterien) {
