@@ -50,7 +50,7 @@ Zeit auswerten(std::vector<double> t)
     return {mitte, t.front(), t.back(), int(n)};
 }
 
-constexpr int kLaeufe = 7;
+constexpr int kLaeufe = 9;
 
 Zeit messreihe(const std::function<void()>& fn, int laeufe = kLaeufe)
 {
@@ -162,20 +162,29 @@ void messen(int anzahl, const QString& ordner)
     kav::db::Dataset& k = daba.kunden_query;
     kav::db::Dataset& a = daba.auftrag_query;
 
-    const Zeit roh = messreihe([&] {
-        auto e = daba.daba_connect.verbindung().prepare("SELECT * FROM KUNDENTAB")->oeffnen();
-        int n = 0;
-        while (e->next())
-            ++n;
-    });
+    // The raw fetch and the opening take turns, so a load from elsewhere meets both alike;
+    // the ratio is the median of each pair's ratio.
+    std::vector<double> tRoh, tOeffnen, tVerhaeltnis;
+    for (int i = 0; i < kLaeufe; ++i) {
+        tRoh.push_back(ms([&] {
+            auto e = daba.daba_connect.verbindung().prepare("SELECT * FROM KUNDENTAB")->oeffnen();
+            int n = 0;
+            while (e->next())
+                ++n;
+        }));
+        tOeffnen.push_back(ms([&] {
+            k.Close();
+            k.Open();
+        }));
+        tVerhaeltnis.push_back(tOeffnen.back() / tRoh.back());
+    }
+    k.Close();
     malloc_trim(0);
     const long vorher = rssKb();
-    const Zeit oeffnen = messreihe([&] {
-        k.Close();
-        k.Open();
-    });
+    k.Open();
     malloc_trim(0);  // what the rows keep, not what sorting left in the allocator
     const long nachher = rssKb();
+    const Zeit roh = auswerten(tRoh), oeffnen = auswerten(tOeffnen), verhaeltnis = auswerten(tVerhaeltnis);
     std::vector<double> t;
     for (int i = 0; i < kLaeufe; ++i) {
         t.push_back(ms([&] { k.SetSort("ORT"); }));
@@ -254,7 +263,9 @@ void messen(int anzahl, const QString& ordner)
     const Zeit ohneIndex = bewegen(std::min(1000, k.RecordCount()), 10);
 
     zeile("raw fetch of SELECT * FROM KUNDENTAB", roh);
-    zeile("open kunden_query (fetch + sort)", oeffnen, roh.median);
+    zeile("open kunden_query (fetch + sort)", oeffnen);
+    std::printf("  %-44s %9.2f x     [%.2f .. %.2f, %d pairs]\n", "open / raw fetch, run by run", verhaeltnis.median,
+                verhaeltnis.min, verhaeltnis.max, verhaeltnis.laeufe);
     zeile("re-sort by another column", sortieren, roh.median);
     zeile("locate NAME;VORNAME partial, any case", locate);
     zeile("list window: title-click sort", titelklick, roh.median);

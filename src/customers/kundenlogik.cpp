@@ -19,12 +19,11 @@ TDaba& daba()
 
 std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab)
 {
-    const int knr = kunden.Schluessel().Index();
-    const auto gehalten = [&kunden, knr](std::int32_t n) {
-        for (int zeile = 0; zeile < kunden.Zeilenzahl(); ++zeile)
-            if (const QVariant wert = kunden.WertIn(zeile, knr); !wert.isNull() && wert.toInt() == n)
-                return true;
-        return false;
+    const auto gehalten = [&kunden](std::int32_t n) {
+        if (kunden.Enthaelt(kunden.Schluessel().FieldName(), n))
+            return true;
+        const bool offen = kunden.State() == db::DatasetState::Insert || kunden.State() == db::DatasetState::Edit;
+        return offen && !kunden.Schluessel().IsNull() && kunden.Schluessel().AsInteger() == n;
     };
     // Each source gives its first free number from n on; a number is taken when all of
     // them agree on it. The sources rarely disagree, so this ends after a few queries.

@@ -1096,6 +1096,21 @@ public:
         return d.dekodieren(z, m_feld) == m_wert;
     }
 
+    // Prefetches the bytes passt() will read first in a row: a text's end in the text
+    // table and the first texts, else the null bitmap and the value.
+    void vorab(const Dataset& d, const char* zeile) const
+    {
+        const Layout& l = *d.m_layout;
+        const int ort = l.ort[size_t(m_feld)];
+        if (istText(m_typ)) {
+            __builtin_prefetch(zeile + l.textTabelle + 2 * ort);
+            __builtin_prefetch(zeile + l.textStart);
+        } else {
+            __builtin_prefetch(zeile);
+            __builtin_prefetch(zeile + ort);
+        }
+    }
+
 private:
     bool textPasst(QByteArrayView t) const
     {
@@ -1138,6 +1153,20 @@ bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optio
     if (!Active())
         return false;
     CheckBrowseMode();
+    const int zeile = suchen(felder, werte, optionen);
+    if (zeile < 0)
+        return false;
+    zeigeAuf(zeile);
+    return true;
+}
+
+bool Dataset::Enthaelt(const QString& felder, const QVariantList& werte, int optionen) const
+{
+    return Active() && suchen(felder, werte, optionen) >= 0;
+}
+
+int Dataset::suchen(const QString& felder, const QVariantList& werte, int optionen) const
+{
     const QStringList namen = namenListe(felder, u';');
     if (namen.isEmpty() || namen.size() != werte.size())
         throw kav::Fehler(QStringLiteral("Suche: %1 Felder, aber %2 Werte.").arg(namen.size()).arg(werte.size()));
@@ -1165,20 +1194,17 @@ bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optio
                 break;
             }
             if (!ok)
-                return false;  // a value of the wrong kind matches no row
+                return -1;  // a value of the wrong kind matches no row
         }
         kriterien.push_back(Suchkriterium(f.Index(), f.DataType(), ziel, w.isNull() ? QString() : w.toString(), optionen));
     }
-    // Sorted rows lie scattered in memory: ask for the rows a little ahead early, so the
-    // scan does not wait for each one in turn.
+    // Sorted rows lie scattered in memory: ask early for what the first column's test
+    // reads in the rows a little ahead, so the scan does not wait for each row in turn.
     constexpr size_t kVoraus = 16;
-    const int tabelle = m_layout->textTabelle;
+    const Suchkriterium& erstes = kriterien.front();
     for (size_t i = 0; i < m_zeilen.size(); ++i) {
-        if (i + kVoraus < m_zeilen.size()) {
-            const char* spaeter = m_zeilen[i + kVoraus].constData();
-            __builtin_prefetch(spaeter);
-            __builtin_prefetch(spaeter + tabelle);
-        }
+        if (i + kVoraus < m_zeilen.size())
+            erstes.vorab(*this, m_zeilen[i + kVoraus].constData());
         const QByteArray& z = m_zeilen[i];
         bool passt = true;
         for (const Suchkriterium& k : kriterien) {
@@ -1186,12 +1212,10 @@ bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optio
             if (!passt)
                 break;
         }
-        if (passt) {
-            zeigeAuf(int(i));
-            return true;
-        }
+        if (passt)
+            return int(i);
     }
-    return false;
+    return -1;
 }
 
 void Dataset::AddUpdateRecordHook(const QObject* besitzer, std::function<void()> haken)

@@ -179,6 +179,11 @@ private slots:
             // 8 belongs to the deleted customer's order.
             QCOMPARE(kav::kunden::ersteFreieKundennummer(hier.daba_connect, hier.kunden_query, 8), 9);
             QCOMPARE(kav::kunden::ersteFreieKundennummer(hier.daba_connect, hier.kunden_query, 0), 1);
+            // A pending new customer holds its number too.
+            hier.kunden_query.Insert();
+            hier.kunden_query.FieldByName("KNR").SetAsInteger(9);
+            QCOMPARE(kav::kunden::ersteFreieKundennummer(hier.daba_connect, hier.kunden_query, 9), 10);
+            hier.kunden_query.Cancel();
 
             TNummernkreis nk;
             nk.Set_Auftragsnummer(1);
