@@ -484,38 +484,60 @@ int Dataset::vergleiche(const QByteArray& a, const QByteArray& b) const
     return 0;
 }
 
-std::vector<double> Dataset::textRaenge(int feld) const
+std::vector<std::uint32_t> Dataset::raenge(int feld) const
 {
-    // Shop data repeats its names and places a lot: the collator sees each distinct text
-    // once, and the rows are then sorted by plain numbers.
+    // Rows are sorted by plain numbers: each value's place among the column's distinct
+    // values (from 1; values that compare equal share it), 0 for an empty column. Shop
+    // data repeats its names and places a lot, so the collator sees each distinct text
+    // only once.
     const size_t n = m_zeilen.size();
-    std::unordered_map<std::string_view, int> nummer;
-    std::vector<QByteArrayView> texte;
-    std::vector<int> textDerZeile(n);
+    std::vector<std::uint32_t> rang(n);
+    if (istText(m_felder[size_t(feld)]->DataType())) {
+        std::unordered_map<std::string_view, std::uint32_t> nummer;
+        std::vector<QByteArrayView> texte;
+        for (size_t i = 0; i < n; ++i) {
+            const QByteArrayView t = textIn(m_zeilen[i], feld);
+            const auto [it, neu] = nummer.try_emplace(std::string_view(t.data(), size_t(t.size())),
+                                                      std::uint32_t(texte.size()));
+            if (neu)
+                texte.push_back(t);
+            rang[i] = it->second;
+        }
+        std::vector<QCollatorSortKey> schluessel;
+        schluessel.reserve(texte.size());
+        for (const QByteArrayView t : texte)
+            schluessel.push_back(m_collator.sortKey(QString::fromUtf8(t)));
+        std::vector<std::uint32_t> folge(texte.size());
+        std::iota(folge.begin(), folge.end(), 0u);
+        std::sort(folge.begin(), folge.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return schluessel[a].compare(schluessel[b]) < 0;
+        });
+        std::vector<std::uint32_t> platz(texte.size());
+        for (size_t i = 0; i < folge.size(); ++i) {
+            const bool gleich = i > 0 && schluessel[folge[i - 1]].compare(schluessel[folge[i]]) == 0;
+            platz[folge[i]] = gleich ? platz[folge[i - 1]] : std::uint32_t(i + 1);
+        }
+        for (size_t i = 0; i < n; ++i)
+            rang[i] = istNullIn(m_zeilen[i], feld) ? 0 : platz[rang[i]];
+        return rang;
+    }
+    std::vector<std::pair<double, std::uint32_t>> werte;
+    werte.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const QByteArrayView t = textIn(m_zeilen[i], feld);
-        const auto [it, neu] = nummer.try_emplace(std::string_view(t.data(), size_t(t.size())), int(texte.size()));
-        if (neu)
-            texte.push_back(t);
-        textDerZeile[i] = it->second;
+        if (istNullIn(m_zeilen[i], feld))
+            continue;
+        const QVariant v = dekodieren(m_zeilen[i], feld);
+        werte.emplace_back(v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble(),
+                           std::uint32_t(i));
     }
-    std::vector<QCollatorSortKey> schluessel;
-    schluessel.reserve(texte.size());
-    for (const QByteArrayView t : texte)
-        schluessel.push_back(m_collator.sortKey(QString::fromUtf8(t)));
-    std::vector<int> folge(texte.size());
-    std::iota(folge.begin(), folge.end(), 0);
-    std::sort(folge.begin(), folge.end(), [&](int a, int b) { return schluessel[size_t(a)].compare(schluessel[size_t(b)]) < 0; });
-    // Texts the collator holds equal share a rank, so the stable sort keeps their order.
-    std::vector<double> rang(texte.size());
-    for (size_t i = 0; i < folge.size(); ++i) {
-        const bool gleich = i > 0 && schluessel[size_t(folge[i - 1])].compare(schluessel[size_t(folge[i])]) == 0;
-        rang[size_t(folge[i])] = gleich ? rang[size_t(folge[i - 1])] : double(i);
+    std::sort(werte.begin(), werte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::uint32_t platz = 0;
+    for (size_t i = 0; i < werte.size(); ++i) {
+        if (i == 0 || werte[i - 1].first < werte[i].first)
+            platz = std::uint32_t(i + 1);
+        rang[werte[i].second] = platz;
     }
-    std::vector<double> out(n);
-    for (size_t i = 0; i < n; ++i)
-        out[i] = rang[size_t(textDerZeile[i])];
-    return out;
+    return rang;
 }
 
 void Dataset::sortieren()
@@ -523,44 +545,23 @@ void Dataset::sortieren()
     if (m_sortFelder.empty() || m_zeilen.size() < 2)
         return;
     const size_t n = m_zeilen.size();
+    const size_t k = m_sortFelder.size();
 
-    // Keys are built once per row; the sort then only compares numbers.
-    struct Schluessel {
-        std::vector<double> wert;
-        std::vector<char> null;
-    };
-    std::vector<Schluessel> schluessel(m_sortFelder.size());
-    for (size_t k = 0; k < m_sortFelder.size(); ++k) {
-        const int f = m_sortFelder[k];
-        Schluessel& s = schluessel[k];
-        s.null.resize(n);
+    // The keys are built once, a row's keys side by side; the sort compares only them.
+    std::vector<std::uint32_t> schluessel(n * k);
+    for (size_t j = 0; j < k; ++j) {
+        const std::vector<std::uint32_t> rang = raenge(m_sortFelder[j]);
         for (size_t i = 0; i < n; ++i)
-            s.null[i] = istNullIn(m_zeilen[i], f);
-        if (istText(m_felder[size_t(f)]->DataType())) {
-            s.wert = textRaenge(f);
-            continue;
-        }
-        s.wert.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (s.null[i])
-                continue;
-            const QVariant v = dekodieren(m_zeilen[i], f);
-            s.wert[i] = v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble();
-        }
+            schluessel[i * k + j] = rang[i];
     }
     std::vector<int> ordnung(n);
     std::iota(ordnung.begin(), ordnung.end(), 0);
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
-        for (const Schluessel& s : schluessel) {
-            const bool na = s.null[size_t(a)], nb = s.null[size_t(b)];
-            int c = int(nb) - int(na);
-            if (c == 0 && !na) {
-                const double wa = s.wert[size_t(a)], wb = s.wert[size_t(b)];
-                c = wa < wb ? -1 : (wb < wa ? 1 : 0);
-            }
-            if (c != 0)
-                return m_absteigend ? c > 0 : c < 0;
-        }
+        const std::uint32_t* sa = schluessel.data() + size_t(a) * k;
+        const std::uint32_t* sb = schluessel.data() + size_t(b) * k;
+        for (size_t j = 0; j < k; ++j)
+            if (sa[j] != sb[j])
+                return m_absteigend ? sa[j] > sb[j] : sa[j] < sb[j];
         return false;
     });
     std::vector<QByteArray> neu;

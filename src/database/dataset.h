@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -197,7 +198,7 @@ private:
     void pruefeAktiv() const;
     void lesen();
     void sortieren();
-    std::vector<double> textRaenge(int feld) const;
+    std::vector<std::uint32_t> raenge(int feld) const;
     int einfuegePosition(const QByteArray& zeile, int ohne) const;
     int vergleiche(const QByteArray& a, const QByteArray& b) const;
     int sucheSchluessel(const QVariant& schluessel) const;

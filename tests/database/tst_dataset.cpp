@@ -291,6 +291,27 @@ private slots:
         QCOMPARE(reihe, (QList<int>{5, 2, 4, 1, 3}));  // Aaron, Bernd, Carl, then Bauer, Zimmer
     }
 
+    void sortByDateAndNumberKeepsEmptyValuesFirst()
+    {
+        Laden l;
+        l.sql("UPDATE KUNDENTAB SET GEBDATUM = '1970-05-01' WHERE KNR = 3");
+        l.sql("UPDATE KUNDENTAB SET GEBDATUM = '1950-01-02' WHERE KNR = 1");
+        l.sql("INSERT INTO KUNDENTAB (KNR, NAME, GEBDATUM) VALUES (4, 'Adler', '1970-05-01')");
+        l.k().Refresh();
+        const auto reihe = [&] {
+            QList<int> out;
+            for (int i = 0; i < l.k().RecordCount(); ++i)
+                out << l.k().WertIn(i, 0).toInt();
+            return out;
+        };
+        l.k().SetSort("GEBDATUM");
+        QCOMPARE(reihe(), (QList<int>{2, 1, 4, 3}));  // equal dates keep the name order
+        l.k().SetSort("GEBDATUM", true);
+        QCOMPARE(reihe(), (QList<int>{4, 3, 1, 2}));
+        l.k().SetSort("KNR", true);
+        QCOMPARE(reihe(), (QList<int>{4, 3, 2, 1}));
+    }
+
     void ordersFollowTheCurrentCustomer()
     {
         Laden l;
