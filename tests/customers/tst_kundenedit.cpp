@@ -1,3 +1,4 @@
+#include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
@@ -166,6 +167,26 @@ private slots:
         QCOMPARE(f.boxen.last().text, kav::meldung::infoText(text));
         QVERIFY(!f.edit->neuerkunde);
         QCOMPARE(f.knr(), 1);
+    }
+
+    // "Neuer Auftrag" sees the text being typed: the customer counts as changed.
+    void newOrderCommandSeesTheTextBeingTyped()
+    {
+        Kundenfenster f;
+        TDlg_AuftragEdit auftrag;
+        Dlg_AuftragEdit = &auftrag;
+        auftrag.FormCreate();
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Titel, "T");
+        QTest::mouseClick(f.edit->BTN_NeuerAuftrag, Qt::LeftButton);
+        Dlg_AuftragEdit = nullptr;
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QVERIFY(!auftrag.neuerauftrag);
+        QVERIFY(!auftrag.isVisible());
+        QVERIFY(f.edit->DBED_Titel->hasFocus());
+        QCOMPARE(f.a().State(), kav::db::DatasetState::Browse);
     }
 
     void newCustomerWhilePendingDoesNothing()
