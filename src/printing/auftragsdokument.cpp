@@ -24,7 +24,9 @@ QString textAus(const kav::db::Dataset& ds, const char* name)
     return f.IsNull() ? QString() : f.AsString();
 }
 
-const QString kTrenner = QStringLiteral(" \u00AD ");
+// The sender line's separator: a soft hyphen between blanks was meant to show as a
+// hyphen, but Qt draws a soft hyphen as nothing; the page shows the hyphen itself.
+const QString kTrenner = QStringLiteral(" - ");
 
 // The page canvas: texts placed by their top-left corner, sizes in points, in 0.01 mm.
 class Leinwand {

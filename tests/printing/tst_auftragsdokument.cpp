@@ -128,6 +128,12 @@ private slots:
         const Wort absender = kavtest::wort(w, QStringLiteral("Optik"), 1);
         QVERIFY(std::abs(absender.x1 - 2500) <= kGenau);
         QVERIFY(std::abs(absender.y1 - 5500) <= kGenau);
+        // Firm, street and place are parted by visible hyphens on that line.
+        int striche = 0;
+        for (const Wort& x : w)
+            if (x.text == QLatin1String("-") && std::abs(x.y1 - absender.y1) <= kGenau)
+                ++striche;
+        QCOMPARE(striche, 2);
 
         // Address.
         y = 5500 + hoehe(7) + 2 + 500;
