@@ -8,6 +8,7 @@
 #include "printing/qrcode.h"
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/bilder.h"
 #include "settings/fehler.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -146,7 +147,7 @@ void TDlg_AuftragEdit::bauen()
     auto* bild = new QLabel(this);
     bild->setObjectName(QStringLiteral("IMG_Brille"));
     bild->setGeometry(389, 12, 80, 80);
-    bild->setPixmap(QIcon::fromTheme(QStringLiteral("document-edit")).pixmap(80, 80));
+    bild->setPixmap(kav::bilder::zeichnen(kav::bilder::Motiv::Auftrag, 80));
 
     auto* kunde = new QGroupBox(this);
     kunde->setGeometry(490, 4, 361, 96);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -301,6 +302,22 @@ private slots:
         f.dlg.close();
         QVERIFY(f.boxen.boxes().isEmpty());
         QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Gleitsicht"));
+    }
+
+    // The 80 x 80 picture is the program's own, also without an icon theme.
+    void orderPictureShowsWithoutIconTheme()
+    {
+        QIcon::setThemeName(QStringLiteral("kein-thema"));
+        Auftragsfenster f;
+        auto* bild = f.dlg.findChild<QLabel*>("IMG_Brille");
+        QVERIFY(bild);
+        const QImage b = bild->pixmap().toImage();
+        QCOMPARE(b.size(), QSize(80, 80));
+        int gemalt = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                gemalt += qAlpha(b.pixel(x, y)) > 0;
+        QVERIFY2(gemalt > 800, qPrintable(QString::number(gemalt)));
     }
 
     void pickListWriteFailureGoesToTheErrorBox()

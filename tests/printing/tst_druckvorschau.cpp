@@ -4,6 +4,7 @@
 #include "printing/druckvorschau.h"
 #include "printing/qrencoder.h"
 #include "settings/appenvironment.h"
+#include "settings/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
 #include "testsupport/scriptedboxes.h"
@@ -108,6 +109,25 @@ private slots:
         QCOMPARE(pp->Zoom(), 100);
         dlg.close();
         dlg.FormDestroy();
+    }
+
+    // The toolbar shows the program's own pictures, whatever icon theme the desktop has.
+    void toolbarPicturesAreTheProgramsOwn()
+    {
+        QIcon::setThemeName(QStringLiteral("kein-thema"));
+        kavtest::TestHome home;
+        TDlg_Druckvorschau dlg;
+        const struct {
+            QToolButton* knopf;
+            kav::bilder::Motiv motiv;
+        } knoepfe[] = {{dlg.TB_ZoomIn, kav::bilder::Motiv::LupePlus},
+                       {dlg.TB_ZoomOut, kav::bilder::Motiv::LupeMinus},
+                       {dlg.TB_ZoomOrg, kav::bilder::Motiv::SeiteGanz}};
+        for (const auto& k : knoepfe) {
+            QVERIFY(!k.knopf->icon().isNull());
+            const QImage gezeigt = k.knopf->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(gezeigt, kav::bilder::zeichnen(k.motiv, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void paperAndQrChoicesAreStored()
