@@ -3,6 +3,7 @@
 #include "printing/druckerdialoge.h"
 #include "printing/druckvorschau.h"
 #include "printing/qrencoder.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/bilder.h"
 #include "settings/inisettings.h"
@@ -10,7 +11,11 @@
 #include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QToolButton>
 #include <QtTest>
@@ -128,6 +133,19 @@ private slots:
             const QImage gezeigt = k.knopf->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
             QCOMPARE(gezeigt, kav::bilder::zeichnen(k.motiv, 32).toImage().convertToFormat(QImage::Format_ARGB32));
         }
+    }
+
+    // Qt's own print and page-setup dialogs speak German.
+    void qtDialogsAreGerman()
+    {
+        QVERIFY(kav::qtUebersetzungLaden());
+        QPrinter drucker;
+        QPrintDialog druck(&drucker);
+        QCOMPARE(druck.windowTitle(), QStringLiteral("Drucken"));
+        QPageSetupDialog seite(&drucker);
+        QCOMPARE(seite.windowTitle(), QStringLiteral("Seite einrichten"));
+        QDialogButtonBox knoepfe(QDialogButtonBox::Cancel);
+        QCOMPARE(knoepfe.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     }
 
     void paperAndQrChoicesAreStored()
