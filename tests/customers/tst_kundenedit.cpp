@@ -330,8 +330,9 @@ private slots:
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Brillenart"));
         QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("Datum"));
         QCOMPARE(grid->columnWidth(0), 57);
-        QCOMPARE(grid->columnWidth(1), 147);
-        QCOMPARE(grid->columnWidth(2), 71);
+        // The date column is as wide as a whole date needs; the glasses type gives it up.
+        QCOMPARE(grid->columnWidth(1) + grid->columnWidth(2), 147 + 71);
+        QCOMPARE(grid->columnWidth(2), std::max(71, kav::kunden::spaltenBreite(grid, QStringLiteral("28.12.2024"))));
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QString("10"));
         QCOMPARE(m->index(0, 1).data().toString(), QString("Gleitsicht"));
