@@ -6,18 +6,37 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kav::text {
+namespace {
+
+// Delayed allocation can still refuse the blocks when they go to the disk: only a
+// successful fsync says they are there (commit's own sync ignores errors). A file
+// system that cannot sync at all says EINVAL; there the write itself has to do.
+bool aufDerPlatte(int fd)
+{
+    return ::fsync(fd) == 0 || errno == EINVAL;
+}
+
+} // namespace
 
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    // Asked before opening: opening a FIFO blocks until a writer comes.
-    if (!QFileInfo(path).isFile())
+    // Opened without blocking (a FIFO would wait for a writer) and checked as opened,
+    // so nothing can be swapped in between check and read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return std::nullopt;
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
@@ -49,10 +68,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     // into place even after its closing flush failed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    // Delayed allocation can still refuse the blocks when they go to the disk: only a
-    // successful fsync says they are there. commit's own sync ignores errors.
     const bool vollstaendig = file.write(bytes) == bytes.size() && file.flush()
-        && file.error() == QFileDevice::NoError && ::fsync(file.handle()) == 0;
+        && file.error() == QFileDevice::NoError && aufDerPlatte(file.handle());
     if (!vollstaendig) {
         file.cancelWriting();
         return false;
