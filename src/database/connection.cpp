@@ -40,6 +40,9 @@ Arbeitseinheit::Arbeitseinheit(Connection& connection)
     : m_connection(connection), m_aussen(connection.m_tiefe == 0)
 {
     if (m_aussen) {
+        // Text still in the focused control belongs to the record the unit may give back.
+        for (Dataset* d : m_connection.m_datasets)
+            d->speicherHakenRufen();
         m_connection.m_gescheitert = false;
         for (Dataset* d : m_connection.m_datasets)
             m_staende.emplace_back(d, d->stand());

@@ -62,7 +62,7 @@ private:
 };
 
 // One user action's writes, permanent together or not at all. Units nest; only the
-// outermost one commits. When any of them ends without Commit (an exception), the
+// outermost one commits. The outermost first lets the focused control store its text. When any of them ends without Commit (an exception), the
 // outermost rolls the transaction back and every dataset of the connection returns to
 // the rows, record and modified flag it had when the outermost unit began, so what the
 // user typed shows again as unsaved.
