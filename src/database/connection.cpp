@@ -80,8 +80,14 @@ void Arbeitseinheit::zuruecknehmen() noexcept
             qWarning("rollback failed: %s", e.what());
         }
     }
-    for (auto& [dataset, stand] : m_staende)
-        dataset->zuruecksetzen(std::move(*stand));
+    for (auto& [dataset, stand] : m_staende) {
+        try {
+            dataset->zuruecksetzen(std::move(*stand));
+        } catch (const std::exception& e) {
+            // A control that cannot show the record again must not end the program here.
+            qWarning("restoring %s failed: %s", qPrintable(dataset->Tabelle()), e.what());
+        }
+    }
 }
 
 } // namespace kav::db

@@ -259,6 +259,32 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
     }
 
+    // The customer was deleted at another workstation meanwhile: the move stores nothing,
+    // says why, and stays on the changed record for the user to decide.
+    void aMoveWhoseStoreFailsStaysOnTheRecord()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.edit->zeigen();
+        f.liste->zeigen();
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 1");
+            andere->Commit();
+        }
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 0);
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QVERIFY2(f.boxen.last().text.contains(kav::db::Dataset::kAnderswoGeaendert), qPrintable(f.boxen.last().text));
+        QCOMPARE(f.knr(), 1);
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QVERIFY(f.k().Modified());
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+        QCOMPARE(f.liste->DB_KundenlisteGrid->currentIndex().row(), 2);  // Bauer's row
+        QCOMPARE(f.liste->DB_KundenlisteGrid->model()->index(2, kOrt).data().toString(), QString("Hamburg"));
+    }
+
     // A new order typed into and left pending while another customer is chosen is stored
     // with its customer, and the order dialog then closes without asking.
     void aPendingNewOrderIsStoredWhenAnotherCustomerIsChosen()

@@ -606,19 +606,33 @@ private slots:
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
     }
 
-    // Older installations keep texts without a character set, in Windows-1252.
+    // Older installations keep texts without a character set, in Windows-1252; a WIN1252
+    // database holds the same bytes and is converted by the engine.
+    void eightBitTextIsWindows1252BothWays_data()
+    {
+        QTest::addColumn<QString>("zeichensatz");
+        QTest::addColumn<QByteArray>("ort");  // stored bytes of ORT
+        QTest::addColumn<QString>("ortText");
+        // 0x81 is undefined in Windows-1252; without a character set it still survives.
+        QTest::newRow("NONE") << "NONE" << QByteArray("K\xF6ln\x81") << QString("Köln\u0081");
+        QTest::newRow("WIN1252") << "WIN1252" << QByteArray("K\xF6ln") << QString("Köln");
+    }
     void eightBitTextIsWindows1252BothWays()
     {
+        QFETCH(QString, zeichensatz);
+        QFETCH(QByteArray, ort);
+        QFETCH(QString, ortText);
         kavtest::TestHome home;
         const QString pfad = home.root() + "/ALT.FDB";
         QString schema = QString::fromUtf8(kavtest::readBytes(kavtest::sourceDir() + "/db/schema.sql"));
         const QString aus = kavtest::isqlSkript(
             QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 "
-                           "DEFAULT CHARACTER SET NONE;\n%2\n"
-                           // "Müller€" and "Köln" plus 0x81, which Windows-1252 leaves undefined
-                           "INSERT INTO KUNDENTAB (KNR, NAME, ORT) VALUES (1, x'4DFC6C6C657280', x'4BF66C6E81');\n"
+                           "DEFAULT CHARACTER SET %3;\n%2\n"
+                           "INSERT INTO KUNDENTAB (KNR, NAME, ORT) VALUES (1, "
+                           "CAST(x'4DFC6C6C657280' AS VARCHAR(30) CHARACTER SET %3), "  // "Müller€"
+                           "CAST(x'%4' AS VARCHAR(30) CHARACTER SET %3));\n"
                            "COMMIT;\n")
-                .arg(pfad, schema));
+                .arg(pfad, schema, zeichensatz, QString::fromLatin1(ort.toHex())));
         QVERIFY2(QFile::exists(pfad), qPrintable(aus));
         TDaba daba;
         daba.daba_connect.setDatabase(pfad);
@@ -626,7 +640,7 @@ private slots:
         Dataset& k = daba.kunden_query;
         k.Open();
         QCOMPARE(k.FieldByName("NAME").AsString(), QString("Müller€"));
-        QCOMPARE(k.FieldByName("ORT").AsString(), QString("Köln\u0081"));
+        QCOMPARE(k.FieldByName("ORT").AsString(), ortText);
         const auto bytes = [&](const char* spalte) {
             auto e = daba.daba_connect.verbindung()
                          .prepare(QStringLiteral("SELECT CAST(%1 AS VARCHAR(40) CHARACTER SET OCTETS) FROM KUNDENTAB")
@@ -642,7 +656,7 @@ private slots:
         k.FieldByName("STRASSE").SetAsString(voll);
         k.Post();
         QCOMPARE(bytes("NAME"), QByteArray("M\xFCller\x80"));
-        QCOMPARE(bytes("ORT"), QByteArray("K\xF6ln\x81"));
+        QCOMPARE(bytes("ORT"), ort);
         QCOMPARE(bytes("VORNAME"), QByteArray("J\xFCrgen"));
         QCOMPARE(bytes("STRASSE"), QByteArray(30, '\xE4'));
         k.Close();
@@ -657,7 +671,9 @@ private slots:
             k.Post();
             QFAIL("a text beyond Windows-1252 was stored");
         } catch (const Fehler& e) {
-            QVERIFY2(e.text().contains("Ωmega") && e.text().contains("westeuropäische"), qPrintable(e.text()));
+            // Without a character set the program refuses it itself, before any SQL.
+            if (zeichensatz == "NONE")
+                QVERIFY2(e.text().contains("Ωmega") && e.text().contains("westeuropäische"), qPrintable(e.text()));
         }
         QCOMPARE(k.State(), DatasetState::Edit);
         QCOMPARE(bytes("NAME"), QByteArray("M\xFCller\x80"));
