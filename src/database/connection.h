@@ -45,9 +45,6 @@ public:
     // earlier attachment.
     quint64 generation() const { return m_generation; }
 
-    // Whether a unit of work is open.
-    bool inArbeitseinheit() const { return m_tiefe > 0; }
-
 private:
     friend class Arbeitseinheit;
     friend class Dataset;
@@ -62,10 +59,10 @@ private:
 };
 
 // One user action's writes, permanent together or not at all. Units nest; only the
-// outermost one commits. The outermost first lets the focused control store its text. When any of them ends without Commit (an exception), the
-// outermost rolls the transaction back and every dataset of the connection returns to
-// the rows, record and modified flag it had when the outermost unit began, so what the
-// user typed shows again as unsaved.
+// outermost one commits. The outermost first lets the focused control store its text.
+// When any unit ends without Commit (an exception), the outermost rolls the transaction
+// back and every dataset of the connection returns to the rows, record and modified flag
+// it had when the outermost unit began, so what the user typed shows again as unsaved.
 class Arbeitseinheit {
 public:
     explicit Arbeitseinheit(Connection& connection);

@@ -924,7 +924,7 @@ std::unique_ptr<DatasetStand> Dataset::stand() const
     auto s = std::make_unique<DatasetStand>();
     s->zeilen = m_zeilen;
     s->pos = m_pos;
-    s->state = int(m_state);
+    s->state = m_state;
     s->modified = m_modified;
     s->puffer = m_puffer;
     s->alterSchluessel = m_alterSchluessel;
@@ -935,7 +935,7 @@ void Dataset::zuruecksetzen(DatasetStand&& s)
 {
     m_zeilen = std::move(s.zeilen);
     m_pos = s.pos;
-    m_state = DatasetState(s.state);
+    m_state = s.state;
     m_modified = s.modified;
     m_puffer = std::move(s.puffer);
     m_alterSchluessel = std::move(s.alterSchluessel);

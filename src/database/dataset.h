@@ -24,16 +24,6 @@ namespace kav::db {
 class Connection;
 class Dataset;
 
-// What a dataset holds, taken before a unit of work and given back when it fails.
-struct DatasetStand {
-    std::vector<QByteArray> zeilen;
-    int pos = -1;
-    int state = 0;
-    bool modified = false;
-    std::vector<QVariant> puffer;
-    QVariant alterSchluessel;
-};
-
 // One column of a dataset. Reads give the current record (the pending one while editing
 // or inserting); an empty column reads as 0, "" or an invalid date. Assigning needs the
 // dataset in edit or insert state, else it raises kav::Fehler. Every assignment runs
@@ -80,6 +70,16 @@ private:
 enum class DatasetState { Closed, Browse, Edit, Insert };
 
 enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+
+// What a dataset holds, taken before a unit of work and given back when it fails.
+struct DatasetStand {
+    std::vector<QByteArray> zeilen;
+    int pos = -1;
+    DatasetState state = DatasetState::Closed;
+    bool modified = false;
+    std::vector<QVariant> puffer;
+    QVariant alterSchluessel;
+};
 
 // A table's rows held in memory, with one current row and one pending record.
 //

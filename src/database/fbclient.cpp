@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -233,6 +234,7 @@ struct Ergebnis::Impl {
     std::vector<Slot> plaetze;
     std::vector<unsigned char> buf;
     std::vector<QByteArray> umgewandelt;  // UTF-8 of the current row's 8-bit texts
+    bool achtBit = false;                 // some column holds text without a character set
     std::optional<Sanduhr> sanduhr;
 
     void freigeben()
@@ -566,6 +568,9 @@ std::unique_ptr<Ergebnis> Anweisung::oeffnen()
     d->v->ergebnisse.insert(&x);
     x.plaetze = d->aus;
     x.umgewandelt.resize(x.plaetze.size());
+    x.achtBit = std::any_of(x.plaetze.begin(), x.plaetze.end(), [](const Slot& s) {
+        return s.spalte.typ == Typ::Text && s.zeichensatz == kZeichensatzNone;
+    });
     x.sanduhr.emplace();
     try {
         ThrowStatusWrapper& st = d->v->st->w;
@@ -607,8 +612,9 @@ bool Ergebnis::next()
         return false;
     try {
         if (d->rs->fetchNext(&d->v->st->w, d->buf.data()) == IStatus::RESULT_OK) {
-            for (QByteArray& t : d->umgewandelt)
-                t.clear();
+            if (d->achtBit)
+                for (QByteArray& t : d->umgewandelt)
+                    t.clear();
             return true;
         }
     } catch (const FbException& e) {
