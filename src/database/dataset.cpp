@@ -799,6 +799,7 @@ void Dataset::Insert()
 {
     pruefeAktiv();
     CheckBrowseMode();
+    detailsAbschliessen();
     m_puffer.assign(m_felder.size(), QVariant());
     // A new detail record belongs to the master's current record from the start.
     if (m_master)
@@ -980,10 +981,19 @@ void Dataset::Refresh()
     detailsFolgen();
 }
 
+void Dataset::detailsAbschliessen()
+{
+    // A pending detail record is settled while it still belongs to the current record:
+    // when storing it fails, master and detail stay together where they were.
+    for (Dataset* d : m_details)
+        d->CheckBrowseMode();
+}
+
 void Dataset::zeigeAuf(int zeile)
 {
     if (zeile == m_pos)
         return;
+    detailsAbschliessen();
     m_pos = zeile;
     melden(false);
     detailsFolgen();

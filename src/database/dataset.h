@@ -216,6 +216,7 @@ private:
     void zeigeAuf(int zeile);
     void verwerfen();
     void melden(bool daten);
+    void detailsAbschliessen();
     void detailsFolgen();
     void masterGewechselt();
     QVariant linkWert() const;

@@ -527,6 +527,36 @@ private slots:
         QCOMPARE(l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 12"), 1);
     }
 
+    // A pending order that cannot be stored keeps its customer current: the move is refused.
+    void aMoveWhosePendingOrderFailsStaysOnItsCustomer_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("move") << "move";
+        QTest::newRow("locate") << "locate";
+        QTest::newRow("insert") << "insert";
+    }
+    void aMoveWhosePendingOrderFailsStaysOnItsCustomer()
+    {
+        QFETCH(QString, wie);
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Insert();
+        l.a().FieldByName("ANR").SetAsInteger(20);  // customer 2's order
+        l.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
+        if (wie == "move")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().MoveTo(2));
+        else if (wie == "locate")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Locate("KNR", 3));
+        else
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Insert());
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QCOMPARE(l.knr(), 1);
+        QCOMPARE(l.a().State(), DatasetState::Insert);
+        QCOMPARE(l.a().FieldByName("KNR").AsInteger(), 1);
+        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Fernbrille'"), 0);
+    }
+
     // Two workstations: a modify or delete must change exactly one row.
     void modifyAndDeleteChangeExactlyOneRow_data()
     {
