@@ -4,6 +4,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/fbclient.h"
+#include "database/zahlformat.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -39,6 +40,7 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 90, 20);
+        kav::ui::einpassen(lbl);
         edit = new kav::db::DBEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(110, y, 200, 24);
@@ -89,9 +91,12 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
         {QStringLiteral("AuftrNr"), QString(), QStringLiteral("Datum")}, this);
     DB_AuftragGrid->setObjectName(QStringLiteral("DB_AuftragGrid"));
     DB_AuftragGrid->setGeometry(330, 12, 345, 400);
+    // The date column shows a whole date in this system's font; the glasses type gives
+    // up what it needs.
+    const int datumBreite = std::max(71, kav::kunden::spaltenBreite(DB_AuftragGrid, kav::format::datum(QDate(2000, 12, 28))));
     DB_AuftragGrid->setColumnWidth(0, 57);
-    DB_AuftragGrid->setColumnWidth(1, 147);
-    DB_AuftragGrid->setColumnWidth(2, 71);
+    DB_AuftragGrid->setColumnWidth(1, 147 - (datumBreite - 71));
+    DB_AuftragGrid->setColumnWidth(2, datumBreite);
     connect(DB_AuftragGrid, &QAbstractItemView::doubleClicked, this, &TDlg_KundenEdit::DB_AuftragGridDblClick);
 
     auto knopf = [this](QPushButton*& b, const char* name, const QString& text, int x, int yy, int w,

@@ -8,6 +8,8 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -171,8 +173,9 @@ void Feld::SetAsString(const QString& text)
             return Clear();
         bool ok = false;
         const double x = format::zahlLesen(t, &ok);
-        if (!ok)
-            ungueltig(text, "Gleitkommawert");
+        // Beyond single precision the column would hold an infinity.
+        if (!ok || !std::isfinite(float(x)))
+            throw kav::Fehler(format::keinGleitkommawert(text));
         SetValue(float(x));
         return;
     }
@@ -607,8 +610,8 @@ QVariant Dataset::normalisiert(int feld, const QVariant& wert) const
     }
     case FeldTyp::Float: {
         const float x = float(wert.toDouble(&ok));
-        if (!ok)
-            ungueltig(wert.toString(), "Gleitkommawert");
+        if (!ok || !std::isfinite(x))
+            throw kav::Fehler(format::keinGleitkommawert(wert.toString()));
         return x;
     }
     case FeldTyp::Date: {

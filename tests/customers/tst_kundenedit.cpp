@@ -1,3 +1,4 @@
+#include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
@@ -207,6 +208,26 @@ private slots:
         QCOMPARE(f.knr(), 1);
     }
 
+    // "Neuer Auftrag" sees the text being typed: the customer counts as changed.
+    void newOrderCommandSeesTheTextBeingTyped()
+    {
+        Kundenfenster f;
+        TDlg_AuftragEdit auftrag;
+        Dlg_AuftragEdit = &auftrag;
+        auftrag.FormCreate();
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Titel, "T");
+        QTest::mouseClick(f.edit->BTN_NeuerAuftrag, Qt::LeftButton);
+        Dlg_AuftragEdit = nullptr;
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QVERIFY(!auftrag.neuerauftrag);
+        QVERIFY(!auftrag.isVisible());
+        QVERIFY(f.edit->DBED_Titel->hasFocus());
+        QCOMPARE(f.a().State(), kav::db::DatasetState::Browse);
+    }
+
     void newCustomerWhilePendingDoesNothing()
     {
         Kundenfenster f;
@@ -348,8 +369,9 @@ private slots:
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Brillenart"));
         QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("Datum"));
         QCOMPARE(grid->columnWidth(0), 57);
-        QCOMPARE(grid->columnWidth(1), 147);
-        QCOMPARE(grid->columnWidth(2), 71);
+        // The date column is as wide as a whole date needs; the glasses type gives it up.
+        QCOMPARE(grid->columnWidth(1) + grid->columnWidth(2), 147 + 71);
+        QCOMPARE(grid->columnWidth(2), std::max(71, kav::kunden::spaltenBreite(grid, QStringLiteral("28.12.2024"))));
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QString("10"));
         QCOMPARE(m->index(0, 1).data().toString(), QString("Gleitsicht"));
