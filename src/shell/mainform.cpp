@@ -469,6 +469,13 @@ void TFRM_Main::Speichern_Angebote()
         Dlg_AuftragEdit->BTN_AuftragSpeichernClick();
 }
 
+void TFRM_Main::zeigen()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
 void TFRM_Main::Show_Mandant(QObject*)
 {
     const TMandantData& m = GetMandant()->MandantData;
