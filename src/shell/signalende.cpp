@@ -43,7 +43,7 @@ Signalende::Signalende(std::function<void()> beenden, QObject* parent)
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     m_melder = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_melder, &QSocketNotifier::activated, this, &Signalende::angekommen);
-    uebernehmen();
+    einsetzen();
 }
 
 Signalende::~Signalende()
@@ -61,6 +61,12 @@ Signalende::~Signalende()
 
 void Signalende::uebernehmen()
 {
+    einsetzen();
+    qCInfo(lcSignal) << "SIGTERM, SIGINT and SIGHUP taken over from the database client";
+}
+
+void Signalende::einsetzen()
+{
     struct sigaction aktion {};
     aktion.sa_handler = signalHandler;
     sigemptyset(&aktion.sa_mask);
@@ -70,7 +76,6 @@ void Signalende::uebernehmen()
         ::sigaction(kSignale[i], &aktion, g_vorherGemerkt ? nullptr : &g_vorher[i]);
     }
     g_vorherGemerkt = true;
-    qCInfo(lcSignal) << "SIGTERM, SIGINT and SIGHUP end the program";
 }
 
 void Signalende::angekommen()

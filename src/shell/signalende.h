@@ -20,12 +20,13 @@ public:
     Signalende(const Signalende&) = delete;
     Signalende& operator=(const Signalende&) = delete;
 
-    // Takes the three signals (again). The database client library sets handlers of its
-    // own when it is loaded, which shut the connection down and leave the program running
-    // on it: call this after the library has been loaded.
+    // Takes the three signals again. The database client library sets handlers of its own
+    // when it is loaded, which shut the connection down and leave the program running on
+    // it: call this after the library has been loaded.
     void uebernehmen();
 
 private:
+    void einsetzen();
     void angekommen();
 
     std::function<void()> m_beenden;

@@ -15,7 +15,10 @@
 #include "testsupport/testsupport.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace kavtest;
 
@@ -353,6 +356,48 @@ private slots:
             QCOMPARE(Dlg_Kundenliste->width(), angelegteBreite);
             QCOMPARE(Dlg_Kundenliste->frameGeometry().height(), 500);
         }
+    }
+
+    // The real program, ended by a real signal: it closes as closing the main window does,
+    // within a few seconds, and writes its window sections; a dialog left open stays open.
+    void signalBeendetDasProgramm_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signalBeendetDasProgramm()
+    {
+        QFETCH(int, signal);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=5", "ypos=6", "status=1"});
+        QProcess programm;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_LOGGING_RULES", "kavelindras.signal.info=true");
+        programm.setProcessEnvironment(env);
+        programm.setProcessChannelMode(QProcess::MergedChannels);
+        programm.start(buildDir() + "/src/kavelindras", {});
+        QVERIFY(programm.waitForStarted());
+        QByteArray log;
+        // Ready once the database client is loaded and the signals are taken back from it.
+        QTRY_VERIFY_WITH_TIMEOUT((log += programm.readAll()).contains("taken over from the database client"), 20000);
+        ::kill(pid_t(programm.processId()), signal);
+        const bool beendet = programm.waitForFinished(5000);
+        if (!beendet)
+            programm.kill();
+        log += programm.readAll();
+        QVERIFY2(beendet, log.constData());
+        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programm.exitCode(), 0);
+        QVERIFY(log.contains(QStringLiteral("signal %1: closing without questions").arg(signal).toLatin1()));
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "xpos"), "5");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "status"), "1");
     }
 };
 
