@@ -122,7 +122,8 @@ int Programm::ausfuehren()
 void Programm::beendenOhneFragen()
 {
     kav::setBoxPresenter(&g_unbeaufsichtigt);
-    if (!FRM_Main)
+    // Closed already (the user's closing went on once its question box was gone).
+    if (!FRM_Main || !FRM_Main->isVisible())
         return;
     // The main window closes from the program's own loop only: closing it from inside a
     // modal window's loop would pull the database from under that window's caller.
