@@ -582,17 +582,22 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     // What is typed in the focused field belongs to the order being saved.
     eingabeUebernehmen();
     neuenAuftragPruefen();
-    if (anrLeer(a)) {
-        Make_NeuerAuftrag();
-        neuerauftrag = true;
+    bool neu = neuerauftrag;
+    {
+        // All or nothing: a failure leaves the order as it was before the save.
+        kav::db::Arbeitseinheit einheit(d.daba_connect);
+        if (anrLeer(a)) {
+            Make_NeuerAuftrag();
+            neu = true;
+        }
+        if (!neu)
+            a.Edit();
+        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
+        a.Post();
+        einheit.Commit();
     }
-    if (!neuerauftrag)
-        a.Edit();
-    a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
-    a.Post();
-    d.daba_connect.Commit();
     glaswerteButtonZeigen(false);
-    if (neuerauftrag) {
+    if (neu) {
         neuerauftrag = false;
         TNummernkreis* nk = GetNummernkreis();
         nk->Set_Next_Auftragsnummer();
@@ -611,8 +616,7 @@ void TDlg_AuftragEdit::BTN_AuftragLoeschenClick()
         return;
     neuenAuftragPruefen();
     if (a.Active() && !anrLeer(a)) {
-        a.Delete();
-        daba().daba_connect.Commit();
+        a.Delete();  // permanent at once
     }
     neuerauftrag = false;
     glaswerteButtonZeigen(false);

@@ -177,11 +177,10 @@ void TDlg_KundenEdit::neuenVerwerfen()
         neuerKundeBeendet();
         return;
     }
-    // A move in another window has stored the new customer already: it stays, made
-    // permanent with its number used up, and only an edit of the current customer is
-    // given up.
+    // A move in another window has stored the new customer already (a settle is
+    // permanent at once): it stays with its number used up, and only an edit of the
+    // current customer is given up.
     d.kunden_query.Cancel();
-    d.daba_connect.Commit();
     neuerKundeBeendet();
     kundennummerVerbraucht();
 }
@@ -209,10 +208,15 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
         return;
     }
     TDaba& d = daba();
-    // No-op while the new record is being inserted.
-    d.kunden_query.Edit();
-    d.kunden_query.Post();
-    d.daba_connect.Commit();
+    {
+        // The customer and the pending order that its post settles count together or not
+        // at all; a failure leaves both as they were before the save.
+        kav::db::Arbeitseinheit einheit(d.daba_connect);
+        // No-op while the new record is being inserted.
+        d.kunden_query.Edit();
+        d.kunden_query.Post();
+        einheit.Commit();
+    }
     if (!neuerkunde)
         return;
     neuerKundeBeendet();
@@ -235,8 +239,7 @@ void TDlg_KundenEdit::BTN_KundeLoeschenClick()
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     TDaba& d = daba();
-    d.kunden_query.Delete();
-    d.daba_connect.Commit();
+    d.kunden_query.Delete();  // permanent at once
     if (neuerkunde)
         neuerKundeBeendet();
 }

@@ -114,6 +114,45 @@ private slots:
         QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
     }
 
+    // "Kunde speichern" settles a pending new order whose number another workstation took
+    // meanwhile: nothing of the save counts, and both records show as unsaved again.
+    void aSaveIsAllOrNothing()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.a().Insert();
+        f.a().FieldByName("ANR").SetAsInteger(30);
+        f.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (30, 5)");
+            andere->Commit();
+        }
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        try {
+            f.edit->BTN_KundeSpeichernClick();
+            QFAIL("saved");
+        } catch (const kav::Fehler& e) {
+            QVERIFY2(e.text().contains("PRIMARY"), qPrintable(e.text()));  // why: the order's number
+        }
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE ORT = 'Hamburg'"), 0);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 1"), 2);
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QVERIFY(f.k().Modified());
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+        QCOMPARE(f.a().State(), DatasetState::Insert);
+        QVERIFY(f.a().Modified());
+        QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+
+        // Given a free number, the same save stores both.
+        f.a().FieldByName("ANR").SetAsInteger(31);
+        f.edit->BTN_KundeSpeichern->click();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
+        QCOMPARE(f.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 31"), 1);
+        QVERIFY(!f.k().Modified());
+    }
+
     void saveWithoutNameIsRefused()
     {
         Kundenfenster f;
