@@ -6,6 +6,8 @@
 #include "settings/meldungen.h"
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"
+#include "settings/appenvironment.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace kavtest;
 
@@ -211,6 +215,59 @@ private slots:
         wache.start(20);
         Meldung_Info(100, 80, 400, 300, QStringLiteral("Hallo"));
         QCOMPARE(gesehen.topLeft(), punkt);
+    }
+
+    // The real program: a new customer entered by a click and not saved, then a signal. It
+    // ends within a few seconds, asks nothing (the save question is answered No), keeps the
+    // open customer dialog open for the next start and stores no customer.
+    void signalVerwirftUngespeichertenKunden_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signalVerwirftUngespeichertenKunden()
+    {
+        QFETCH(int, signal);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        const QString datenbank = datenbankM1();
+        FreeAppEnvironment();
+        iniSchreiben(home.appDataPath() + "SELVARIN.INI", {"[Settings]", "xpos=0", "ypos=0"});
+        iniSchreiben(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI", {"[SettingsKundenEdit]", "xpos=600", "ypos=400"});
+
+        QProcess programm;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_LOGGING_RULES", "kavelindras.signal.info=true");
+        programm.setProcessEnvironment(env);
+        programm.setProcessChannelMode(QProcess::MergedChannels);
+        programm.start(buildDir() + "/src/kavelindras", {});
+        QVERIFY(programm.waitForStarted());
+        const QString pid = QString::number(programm.processId());
+        const auto sichtbar = [&pid](const char* titel) {
+            return !xAusgabe("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", QString::fromUtf8(titel)})
+                        .isEmpty();
+        };
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += programm.readAll()).contains("taken over from the database client"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(sichtbar("^kavelindras$"), kWarten);
+        // "Neuer Kunde": the main window lies borderless at 0, 0; the button's middle.
+        const QPoint knopf = QPoint(380 + 80, 107 + 44 + 36);
+        xAusgabe("xdotool", {"mousemove", QString::number(knopf.x()), QString::number(knopf.y()), "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(sichtbar("^Kundendaten bearbeiten$"), kWarten);
+
+        ::kill(pid_t(programm.processId()), signal);
+        const bool beendet = programm.waitForFinished(5000);
+        if (!beendet)
+            programm.kill();
+        log += programm.readAll();
+        QVERIFY2(beendet, log.constData());
+        QCOMPARE(programm.exitCode(), 0);
+        QVERIFY2(log.contains("Sollen die Kundendaten gespeichert werden?"), log.constData());
+        QCOMPARE(iniLesen(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI", "SettingsKundenEdit", "status"), "1");
+        QVERIFY(isql(datenbank, "SELECT 'Kunden: ' || COUNT(*) FROM KUNDENTAB;\n").contains("Kunden: 0"));
     }
 };
 
