@@ -238,34 +238,22 @@ private slots:
         iniSchreiben(home.appDataPath() + "SELVARIN.INI", {"[Settings]", "xpos=0", "ypos=0"});
         iniSchreiben(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI", {"[SettingsKundenEdit]", "xpos=600", "ypos=400"});
 
-        QProcess programm;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_LOGGING_RULES", "kavelindras.signal.info=true");
-        programm.setProcessEnvironment(env);
-        programm.setProcessChannelMode(QProcess::MergedChannels);
-        programm.start(buildDir() + "/src/kavelindras", {});
-        QVERIFY(programm.waitForStarted());
-        const QString pid = QString::number(programm.processId());
+        ProgrammProzess programm;
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        const QString pid = QString::number(programm.pid());
         const auto sichtbar = [&pid](const char* titel) {
             return !xAusgabe("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", QString::fromUtf8(titel)})
                         .isEmpty();
         };
-        QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT((log += programm.readAll()).contains("taken over from the database client"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sichtbar("^kavelindras$"), kWarten);
         // "Neuer Kunde": the main window lies borderless at 0, 0; the button's middle.
         const QPoint knopf = QPoint(380 + 80, 107 + 44 + 36);
         xAusgabe("xdotool", {"mousemove", QString::number(knopf.x()), QString::number(knopf.y()), "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(sichtbar("^Kundendaten bearbeiten$"), kWarten);
 
-        ::kill(pid_t(programm.processId()), signal);
-        const bool beendet = programm.waitForFinished(5000);
-        if (!beendet)
-            programm.kill();
-        log += programm.readAll();
-        QVERIFY2(beendet, log.constData());
+        QVERIFY2(programm.signalBeendet(signal), programm.log().constData());
         QCOMPARE(programm.exitCode(), 0);
-        QVERIFY2(log.contains("Sollen die Kundendaten gespeichert werden?"), log.constData());
+        QVERIFY2(programm.log().contains("Sollen die Kundendaten gespeichert werden?"), programm.log().constData());
         QCOMPARE(iniLesen(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI", "SettingsKundenEdit", "status"), "1");
         QVERIFY(isql(datenbank, "SELECT 'Kunden: ' || COUNT(*) FROM KUNDENTAB;\n").contains("Kunden: 0"));
     }

@@ -15,7 +15,6 @@
 #include "testsupport/testsupport.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QtTest>
 
 #include <csignal>
@@ -373,27 +372,13 @@ private slots:
         QFETCH(int, signal);
         TestHome home;
         QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();  // the program runs elsewhere; the next test starts afresh
         iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=5", "ypos=6", "status=1"});
-        QProcess programm;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("QT_LOGGING_RULES", "kavelindras.signal.info=true");
-        programm.setProcessEnvironment(env);
-        programm.setProcessChannelMode(QProcess::MergedChannels);
-        programm.start(buildDir() + "/src/kavelindras", {});
-        QVERIFY(programm.waitForStarted());
-        QByteArray log;
-        // Ready once the database client is loaded and the signals are taken back from it.
-        QTRY_VERIFY_WITH_TIMEOUT((log += programm.readAll()).contains("taken over from the database client"), 20000);
-        ::kill(pid_t(programm.processId()), signal);
-        const bool beendet = programm.waitForFinished(5000);
-        if (!beendet)
-            programm.kill();
-        log += programm.readAll();
-        QVERIFY2(beendet, log.constData());
-        QCOMPARE(programm.exitStatus(), QProcess::NormalExit);
+        ProgrammProzess programm;
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        QVERIFY2(programm.signalBeendet(signal), programm.log().constData());
         QCOMPARE(programm.exitCode(), 0);
-        QVERIFY(log.contains(QStringLiteral("signal %1: closing without questions").arg(signal).toLatin1()));
+        QVERIFY(programm.log().contains(QStringLiteral("signal %1: closing without questions").arg(signal).toLatin1()));
         QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "0");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "xpos"), "5");
