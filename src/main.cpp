@@ -5,6 +5,7 @@
 #include "settings/mandant.h"
 #include "shell/mainform.h"
 #include "shell/programm.h"
+#include "shell/signalende.h"
 
 int main(int argc, char* argv[])
 {
@@ -19,13 +20,13 @@ int main(int argc, char* argv[])
     int ergebnis = 0;
     {
         kav::shell::Programm programm;
+        kav::shell::Signalende signale([&programm] { programm.beendenOhneFragen(); });
         programm.erstellen();
+        // The start-up has loaded the database client library, and with it its handlers.
+        signale.uebernehmen();
         guard.setNachVorne([] {
-            if (FRM_Main) {
-                FRM_Main->showNormal();
-                FRM_Main->raise();
-                FRM_Main->activateWindow();
-            }
+            if (FRM_Main)
+                FRM_Main->zeigen();
         });
         ergebnis = programm.ausfuehren();
         guard.setNachVorne(nullptr);

@@ -8,6 +8,7 @@
 #include "printing/qrcode.h"
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/bilder.h"
 #include "settings/fehler.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -16,14 +17,12 @@
 #include "settings/picklist.h"
 
 #include <QAbstractItemView>
-#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QRegularExpressionValidator>
 
 TDlg_AuftragEdit* Dlg_AuftragEdit = nullptr;
 
@@ -57,30 +56,6 @@ QLabel* beschriftung(const QString& text, QWidget* parent, int x, int y, int w =
     auto* l = new QLabel(text, parent);
     l->setGeometry(x, y, w, 22);
     return l;
-}
-
-// The calendar of the order date, with the shop's two shortcuts below the month.
-void kalenderKnoepfe(kav::db::DBDateEdit* datum)
-{
-    auto* kalender = new QCalendarWidget;
-    datum->setCalendarWidget(kalender);
-    auto* leiste = new QWidget(kalender);
-    auto* lay = new QHBoxLayout(leiste);
-    lay->setContentsMargins(4, 2, 4, 4);
-    auto* heute = new QPushButton(QStringLiteral("Heute"), leiste);
-    auto* loeschen = new QPushButton(QStringLiteral("Löschen"), leiste);
-    lay->addWidget(heute);
-    lay->addWidget(loeschen);
-    if (kalender->layout())
-        kalender->layout()->addWidget(leiste);
-    QObject::connect(heute, &QPushButton::clicked, datum, [datum, kalender] {
-        datum->setDate(QDate::currentDate());
-        kalender->window()->hide();
-    });
-    QObject::connect(loeschen, &QPushButton::clicked, datum, [datum, kalender] {
-        datum->setNull();
-        kalender->window()->hide();
-    });
 }
 
 } // namespace
@@ -167,13 +142,12 @@ void TDlg_AuftragEdit::bauen()
     DBED_Auftragdatum = new kav::db::DBDateEdit(auftrag);
     DBED_Auftragdatum->setObjectName(QStringLiteral("DBED_Auftragdatum"));
     DBED_Auftragdatum->setGeometry(125, 40, 120, 22);
-    kalenderKnoepfe(DBED_Auftragdatum);
     DBCBX_Brillenart = pickbox("DBCBX_Brillenart", auftrag, 125, 68, 225);
 
     auto* bild = new QLabel(this);
     bild->setObjectName(QStringLiteral("IMG_Brille"));
     bild->setGeometry(389, 12, 80, 80);
-    bild->setPixmap(QIcon::fromTheme(QStringLiteral("document-edit")).pixmap(80, 80));
+    bild->setPixmap(kav::bilder::zeichnen(kav::bilder::Motiv::Auftrag, 80));
 
     auto* kunde = new QGroupBox(this);
     kunde->setGeometry(490, 4, 361, 96);
@@ -262,6 +236,7 @@ void TDlg_AuftragEdit::bauen()
     BTN_GlaswerteUebernehmen = knopf("BTN_GlaswerteUebernehmen", QStringLiteral("Glaswerte übernehmen"), bemerkung);
     BTN_GlaswerteUebernehmen->setGeometry(712, 7, kKnopfBreite, kKnopfHoehe);
     BTN_GlaswerteUebernehmen->setFont(kav::ui::schrift(12));
+    kav::ui::einpassen(BTN_GlaswerteUebernehmen);
     glaswerteButtonZeigen(false);
 
     // Command bar.
@@ -276,6 +251,7 @@ void TDlg_AuftragEdit::bauen()
     int x = 12;
     for (QPushButton* b : {BTN_AuftragSpeichern, BTN_AuftragLoeschen, BTN_QRCode, BTN_Drucken, BTN_Schliessen}) {
         b->setGeometry(x, 8, 159, 40);
+        kav::ui::einpassen(b);
         x += 169;
     }
 
@@ -288,17 +264,15 @@ void TDlg_AuftragEdit::bauen()
     connect(BTN_GlaswerteUebernehmen, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_GlaswerteUebernehmenClick);
 
     // Numbers: only what can form one; all refraction values but the axes turn red below zero.
-    const QString trenner = QRegularExpression::escape(QLocale().decimalPoint());
-    const QRegularExpression zahlzeichen(QStringLiteral("[0-9+\\-eE%1]*").arg(trenner));
     for (int i = 0; i < 8; ++i) {
         for (kav::db::DBEdit* e : {*rechts[i], *links[i]}) {
-            e->setValidator(new QRegularExpressionValidator(zahlzeichen, e));
+            e->setValidator(new kav::db::ZahlValidator(e));
             if (e != DBED_ACHSER && e != DBED_ACHSEL)
                 connect(e, &QLineEdit::textChanged, this, [this, e] { negativFaerben(e); });
         }
     }
     for (kav::db::DBEdit* e : {DBED_GlasIndexR, DBED_GlasIndexL})
-        e->setValidator(new QRegularExpressionValidator(zahlzeichen, e));
+        e->setValidator(new kav::db::ZahlValidator(e));
 
     // The pick-list boxes with their lists and files; each pair shares one list.
     const TAppEnvironment* env = GetAppEnvironment();
@@ -557,17 +531,22 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     // What is typed in the focused field belongs to the order being saved.
     eingabeUebernehmen();
     neuenAuftragPruefen();
-    if (anrLeer(a)) {
-        Make_NeuerAuftrag();
-        neuerauftrag = true;
+    bool neu = neuerauftrag;
+    {
+        // All or nothing: a failure leaves the order as it was before the save.
+        kav::db::Arbeitseinheit einheit(d.daba_connect);
+        if (anrLeer(a)) {
+            Make_NeuerAuftrag();
+            neu = true;
+        }
+        if (!neu)
+            a.Edit();
+        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
+        a.Post();
+        einheit.Commit();
     }
-    if (!neuerauftrag)
-        a.Edit();
-    a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
-    a.Post();
-    d.daba_connect.Commit();
     glaswerteButtonZeigen(false);
-    if (neuerauftrag) {
+    if (neu) {
         neuerauftrag = false;
         TNummernkreis* nk = GetNummernkreis();
         nk->Set_Next_Auftragsnummer();
@@ -586,8 +565,7 @@ void TDlg_AuftragEdit::BTN_AuftragLoeschenClick()
         return;
     neuenAuftragPruefen();
     if (a.Active() && !anrLeer(a)) {
-        a.Delete();
-        daba().daba_connect.Commit();
+        a.Delete();  // permanent at once
     }
     neuerauftrag = false;
     glaswerteButtonZeigen(false);

@@ -8,6 +8,8 @@
 
 void TDlg_KundenEdit::BTN_NeuerAuftragClick()
 {
+    // The text being typed counts, so an unsaved customer is refused as by the others.
+    kav::kunden::eingabeUebernehmen(this);
     if (Dlg_AuftragEdit)
         Dlg_AuftragEdit->Neuer_Auftrag(this);
 }

@@ -18,21 +18,15 @@ namespace {
 
 bool ascii_ziffer(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-QString keinGleitkommawert(const QString& text)
-{
-    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
-}
+using kav::format::keinGleitkommawert;
 
-// A float column read back through its shortest decimal, the value the user typed.
-double zahlAus(const kav::db::Feld& f)
-{
-    return f.IsNull() ? 0.0 : kav::format::zahlLesen(kav::format::einfach(f.AsFloat()), nullptr);
-}
+// A float column as stored; the formats round this exact value once.
+double zahlAus(const kav::db::Feld& f) { return f.IsNull() ? 0.0 : double(f.AsFloat()); }
 
-QString zweiDezimal(double wert, bool plus = false) { return kav::druck::tabellenzahl(wert, 4, 2, plus); }
-QString einDezimal(double wert) { return kav::druck::tabellenzahl(wert, 3, 1); }
+QString zweiDezimal(double wert, bool plus = false) { return kav::format::zahl(wert, 2, 4, plus); }
+QString einDezimal(double wert) { return kav::format::zahl(wert, 1, 3); }
 // Whole degrees, a half to the even neighbour.
-QString ganzzahlig(double wert) { return kav::format::zahl(std::nearbyint(wert), "#0"); }
+QString ganzzahlig(double wert) { return kav::format::zahl(wert, 0, 0, false, kav::format::Halb::ZurGeraden); }
 
 } // namespace
 

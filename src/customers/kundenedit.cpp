@@ -4,6 +4,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/fbclient.h"
+#include "database/zahlformat.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -39,6 +40,7 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 90, 20);
+        kav::ui::einpassen(lbl);
         edit = new kav::db::DBEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(110, y, 200, 24);
@@ -89,9 +91,12 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
         {QStringLiteral("AuftrNr"), QString(), QStringLiteral("Datum")}, this);
     DB_AuftragGrid->setObjectName(QStringLiteral("DB_AuftragGrid"));
     DB_AuftragGrid->setGeometry(330, 12, 345, 400);
+    // The date column shows a whole date in this system's font; the glasses type gives
+    // up what it needs.
+    const int datumBreite = std::max(71, kav::kunden::spaltenBreite(DB_AuftragGrid, kav::format::datum(QDate(2000, 12, 28))));
     DB_AuftragGrid->setColumnWidth(0, 57);
-    DB_AuftragGrid->setColumnWidth(1, 147);
-    DB_AuftragGrid->setColumnWidth(2, 71);
+    DB_AuftragGrid->setColumnWidth(1, 147 - (datumBreite - 71));
+    DB_AuftragGrid->setColumnWidth(2, datumBreite);
     connect(DB_AuftragGrid, &QAbstractItemView::doubleClicked, this, &TDlg_KundenEdit::DB_AuftragGridDblClick);
 
     auto knopf = [this](QPushButton*& b, const char* name, const QString& text, int x, int yy, int w,
@@ -177,11 +182,10 @@ void TDlg_KundenEdit::neuenVerwerfen()
         neuerKundeBeendet();
         return;
     }
-    // A move in another window has stored the new customer already: it stays, made
-    // permanent with its number used up, and only an edit of the current customer is
-    // given up.
+    // A move in another window has stored the new customer already (a settle is
+    // permanent at once): it stays with its number used up, and only an edit of the
+    // current customer is given up.
     d.kunden_query.Cancel();
-    d.daba_connect.Commit();
     neuerKundeBeendet();
     kundennummerVerbraucht();
 }
@@ -209,10 +213,15 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
         return;
     }
     TDaba& d = daba();
-    // No-op while the new record is being inserted.
-    d.kunden_query.Edit();
-    d.kunden_query.Post();
-    d.daba_connect.Commit();
+    {
+        // The customer and the pending order that its post settles count together or not
+        // at all; a failure leaves both as they were before the save.
+        kav::db::Arbeitseinheit einheit(d.daba_connect);
+        // No-op while the new record is being inserted.
+        d.kunden_query.Edit();
+        d.kunden_query.Post();
+        einheit.Commit();
+    }
     if (!neuerkunde)
         return;
     neuerKundeBeendet();
@@ -235,8 +244,7 @@ void TDlg_KundenEdit::BTN_KundeLoeschenClick()
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     TDaba& d = daba();
-    d.kunden_query.Delete();
-    d.daba_connect.Commit();
+    d.kunden_query.Delete();  // permanent at once
     if (neuerkunde)
         neuerKundeBeendet();
 }

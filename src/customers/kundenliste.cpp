@@ -145,8 +145,7 @@ void TDlg_Kundenliste::BTN_KundeLoeschenClick()
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     TDaba& d = daba();
-    d.kunden_query.Delete();
-    d.daba_connect.Commit();
+    d.kunden_query.Delete();  // permanent at once
     if (Dlg_KundenEdit && Dlg_KundenEdit->neuerkunde)
         Dlg_KundenEdit->neuerKundeBeendet();
 }

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 
 namespace kav::kunden {
 
@@ -61,6 +62,13 @@ QVariant GridModell::headerData(int section, Qt::Orientation o, int role) const
         return f;
     }
     return db::DatasetModel::headerData(section, o, role);
+}
+
+int spaltenBreite(const QTableView* grid, const QString& text)
+{
+    // The cell's text margins on both sides and the grid line.
+    const int rand = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return grid->fontMetrics().horizontalAdvance(text) + 2 * rand + 1;
 }
 
 DatensatzGrid::DatensatzGrid(db::DataSource* quelle, const QStringList& spalten, const QStringList& titel,

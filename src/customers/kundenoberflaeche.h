@@ -32,6 +32,9 @@ private:
     int m_fett = -1;
 };
 
+// The width a grid column needs to show `text` whole in the grid's font.
+int spaltenBreite(const QTableView* grid, const QString& text);
+
 // Read-only grid over a data source: whole rows, the current row follows the dataset
 // both ways, fixed row heights (large tables only paint what is visible).
 class DatensatzGrid : public QTableView {

@@ -9,7 +9,8 @@
 // The data module: the program's one connection and the two datasets every window works
 // on. kunden_query holds all customers (sorted NAME, VORNAME); auftrag_query holds the
 // orders of kunden_query's current customer (sorted by ANR) and follows it. Saving,
-// numbering and deleting are the windows' decisions; nothing here commits by itself.
+// numbering and deleting are the windows' decisions; a post or delete is permanent at
+// once unless a window's unit of work (kav::db::Arbeitseinheit) holds it together.
 class TDaba : public QObject {
     Q_OBJECT
 public:

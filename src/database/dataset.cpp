@@ -8,6 +8,8 @@
 #include <QCollatorSortKey>
 #include <QLocale>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -16,6 +18,9 @@
 #include <unordered_map>
 
 namespace kav::db {
+
+const QString Dataset::kAnderswoGeaendert =
+    QStringLiteral("Der Datensatz wurde an einem anderen Arbeitsplatz geändert oder gelöscht.");
 
 namespace {
 
@@ -170,8 +175,9 @@ void Feld::SetAsString(const QString& text)
             return Clear();
         bool ok = false;
         const double x = format::zahlLesen(t, &ok);
-        if (!ok)
-            ungueltig(text, "Gleitkommawert");
+        // Beyond single precision the column would hold an infinity.
+        if (!ok || !std::isfinite(float(x)))
+            throw kav::Fehler(format::keinGleitkommawert(text));
         SetValue(float(x));
         return;
     }
@@ -224,10 +230,12 @@ Dataset::Dataset(Connection& connection, QString tabelle, std::span<const FeldDe
             m_layout->ort[i] += m_layout->nullBytes;
     m_layout->textTabelle = m_layout->nullBytes + fest;
     m_layout->textStart = m_layout->textTabelle + 2 * texte;
+    m_connection.m_datasets.push_back(this);
 }
 
 Dataset::~Dataset()
 {
+    std::erase(m_connection.m_datasets, this);
     if (m_master)
         std::erase(m_master->m_details, this);
     for (Dataset* d : m_details)
@@ -635,8 +643,8 @@ QVariant Dataset::normalisiert(int feld, const QVariant& wert) const
     }
     case FeldTyp::Float: {
         const float x = float(wert.toDouble(&ok));
-        if (!ok)
-            ungueltig(wert.toString(), "Gleitkommawert");
+        if (!ok || !std::isfinite(x))
+            throw kav::Fehler(format::keinGleitkommawert(wert.toString()));
         return x;
     }
     case FeldTyp::Date: {
@@ -827,6 +835,7 @@ void Dataset::Insert()
 {
     pruefeAktiv();
     CheckBrowseMode();
+    detailsAbschliessen();
     m_puffer.assign(m_felder.size(), QVariant());
     // A new detail record belongs to the master's current record from the start.
     if (m_master)
@@ -876,12 +885,15 @@ void Dataset::Post()
         }
     }
 
+    Arbeitseinheit einheit(m_connection);
     fb::Anweisung& a = neu ? anweisung(m_insert, InsertSQL()) : anweisung(m_modify, ModifySQL());
     for (size_t i = 0; i < m_felder.size(); ++i)
         a.setze(m_felder[i]->FieldName(), m_puffer[i]);
     if (!neu)
         a.setze(QStringLiteral("OLD_") + Schluessel().FieldName(), m_alterSchluessel);
     a.ausfuehren();
+    if (!neu)
+        pruefeEineZeile(a);
 
     // No refresh statement: the row keeps the values as posted.
     QByteArray zeile = kodieren(m_puffer);
@@ -901,6 +913,7 @@ void Dataset::Post()
     m_alterSchluessel = QVariant();
     melden(true);
     detailsFolgen();
+    einheit.Commit();
 }
 
 void Dataset::Cancel()
@@ -919,17 +932,51 @@ void Dataset::Delete()
         return Cancel();
     if (m_zeilen.empty())
         throw kav::Fehler(QStringLiteral("Löschen nicht möglich: die Datenmenge ist leer."));
+    Arbeitseinheit einheit(m_connection);
     if (m_state == DatasetState::Edit)
         verwerfen();
     const QVariant schluessel = dekodieren(m_zeilen[size_t(m_pos)], 0);
     fb::Anweisung& a = anweisung(m_delete, DeleteSQL());
     a.setze(QStringLiteral("OLD_") + Schluessel().FieldName(), schluessel);
     a.ausfuehren();
+    pruefeEineZeile(a);
     m_zeilen.erase(m_zeilen.begin() + m_pos);
     if (m_pos >= int(m_zeilen.size()))
         m_pos = int(m_zeilen.size()) - 1;
     melden(true);
     detailsFolgen();
+    einheit.Commit();
+}
+
+void Dataset::pruefeEineZeile(fb::Anweisung& a)
+{
+    // The key addresses one row; none means another workstation deleted it (or changed
+    // its key), several that the table holds the key twice: either way nothing of it counts.
+    if (a.geaenderteZeilen() != 1)
+        throw kav::Fehler(kAnderswoGeaendert);
+}
+
+std::unique_ptr<DatasetStand> Dataset::stand() const
+{
+    auto s = std::make_unique<DatasetStand>();
+    s->zeilen = m_zeilen;
+    s->pos = m_pos;
+    s->state = m_state;
+    s->modified = m_modified;
+    s->puffer = m_puffer;
+    s->alterSchluessel = m_alterSchluessel;
+    return s;
+}
+
+void Dataset::zuruecksetzen(DatasetStand&& s)
+{
+    m_zeilen = std::move(s.zeilen);
+    m_pos = s.pos;
+    m_state = s.state;
+    m_modified = s.modified;
+    m_puffer = std::move(s.puffer);
+    m_alterSchluessel = std::move(s.alterSchluessel);
+    melden(true);
 }
 
 void Dataset::CheckBrowseMode()
@@ -970,10 +1017,19 @@ void Dataset::Refresh()
     detailsFolgen();
 }
 
+void Dataset::detailsAbschliessen()
+{
+    // A pending detail record is settled while it still belongs to the current record:
+    // when storing it fails, master and detail stay together where they were.
+    for (Dataset* d : m_details)
+        d->CheckBrowseMode();
+}
+
 void Dataset::zeigeAuf(int zeile)
 {
     if (zeile == m_pos)
         return;
+    detailsAbschliessen();
     m_pos = zeile;
     melden(false);
     detailsFolgen();

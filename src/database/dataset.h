@@ -72,16 +72,30 @@ enum class DatasetState { Closed, Browse, Edit, Insert };
 
 enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 
+// What a dataset holds, taken before a unit of work and given back when it fails.
+struct DatasetStand {
+    std::vector<QByteArray> zeilen;
+    int pos = -1;
+    DatasetState state = DatasetState::Closed;
+    bool modified = false;
+    std::vector<QVariant> puffer;
+    QVariant alterSchluessel;
+};
+
 // A table's rows held in memory, with one current row and one pending record.
 //
 // Rows are read by the query text (named parameters ":NAME"), kept compact (a null
 // bitmap, fixed-size numbers and dates, UTF-8 texts; a few hundred bytes a customer) and
-// sorted on the client side. Post, delete run one parameterised statement each inside
-// the connection's open transaction; nothing here commits.
+// sorted on the client side. Post and delete run one parameterised statement each, as a
+// unit of work of their own (Arbeitseinheit): permanent at once unless a larger unit
+// around them (a window's save) decides. A modify or delete must change exactly one row;
+// any other count undoes it and raises kav::Fehler (kAnderswoGeaendert), the record
+// staying as it was.
 //
 // "Settling" a pending record (CheckBrowseMode) means: let the focused control store its
-// text, then post the record when it was modified and discard it when not. A pending
-// record whose key column is empty is always discarded, never stored.
+// text, then post the record when it was modified (committed at once, like any post) and
+// discard it when not. A pending record whose key column is empty is always discarded,
+// never stored. A move or insert settles the details before the current record changes.
 //
 // A detail dataset (SetMaster) reads with its link parameter taken from the master's
 // current record, and follows the master: whenever the master's current record changes
@@ -94,6 +108,8 @@ enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
 class Dataset : public QObject {
     Q_OBJECT
 public:
+    static const QString kAnderswoGeaendert;
+
     Dataset(Connection& connection, QString tabelle, std::span<const FeldDefinition> felder,
             QObject* parent = nullptr);
     ~Dataset() override;
@@ -187,8 +203,13 @@ signals:
 
 private:
     friend class Feld;
+    friend class Arbeitseinheit;
     struct Layout;
     class Suchkriterium;
+
+    std::unique_ptr<DatasetStand> stand() const;
+    void zuruecksetzen(DatasetStand&& stand);
+    void pruefeEineZeile(fb::Anweisung& a);
 
     QVariant wert(int feld) const;
     void setzen(int feld, const QVariant& wert);
@@ -206,6 +227,7 @@ private:
     void zeigeAuf(int zeile);
     void verwerfen();
     void melden(bool daten);
+    void detailsAbschliessen();
     void detailsFolgen();
     void masterGewechselt();
     QVariant linkWert() const;

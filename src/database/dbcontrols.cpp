@@ -3,6 +3,17 @@
 #include "database/zahlformat.h"
 #include "settings/anwendung.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
 namespace kav::db {
 
 namespace {
@@ -119,6 +130,37 @@ void Bindung::speichernWennGeaendert()
     anzeigen();
 }
 
+bool Bindung::gleicherWert(const QString& text) const
+{
+    const Feld* f = feld();
+    if (!f || text == f->DisplayText())
+        return true;
+    const bool leer = text.trimmed().isEmpty();
+    if (f->IsNull())
+        return leer;
+    switch (f->DataType()) {
+    case FeldTyp::Float: {
+        bool ok = false;
+        const double x = format::zahlLesen(text, &ok);
+        return ok && float(x) == f->AsFloat();
+    }
+    case FeldTyp::Date:
+        return format::datumLesen(text) == f->AsDate();
+    case FeldTyp::Integer:
+    case FeldTyp::SmallInt:
+        return text.trimmed() == f->DisplayText();
+    case FeldTyp::VarChar:
+        break;
+    }
+    return false;
+}
+
+void Bindung::textSpeichern(const QString& text)
+{
+    if (!gleicherWert(text))
+        feld()->SetAsString(text);
+}
+
 void Bindung::speichernBeimVerlassen()
 {
     try {
@@ -140,19 +182,20 @@ void Bindung::anzeigen()
 // DBEdit
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
-          m_bindung.feld()->SetAsString(text());
-      })
+    : QLineEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] { m_bindung.textSpeichern(text()); })
 {
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        const QString getippt = text();
-        const int cursor = cursorPosition();
-        m_bindung.benutzerAenderung([&] {
-            setText(getippt);
-            setCursorPosition(cursor);
-        });
-    });
+    connect(this, &QLineEdit::textEdited, this, [this] { benutzerText(text(), cursorPosition()); });
     anzeigen();
+}
+
+void DBEdit::benutzerText(const QString& getippt, int cursor)
+{
+    if (text() != getippt)
+        setText(getippt);
+    m_bindung.benutzerAenderung([&] {
+        setText(getippt);
+        setCursorPosition(cursor);
+    });
 }
 
 void DBEdit::anzeigen()
@@ -176,17 +219,20 @@ void DBEdit::focusOutEvent(QFocusEvent* e)
 
 DBMemo::DBMemo(QWidget* parent)
     : QPlainTextEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
-          m_bindung.feld()->SetAsString(toPlainText());
+          m_bindung.textSpeichern(toPlainText());
       })
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_laedt || m_bindung.geaendert())
             return;
         const QString getippt = toPlainText();
-        const QTextCursor cursor = textCursor();
+        // A position, not the cursor: setting the text moves every cursor to its start.
+        const int position = textCursor().position();
         m_bindung.benutzerAenderung([&] {
             m_laedt = true;
             setPlainText(getippt);
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(position);
             setTextCursor(cursor);
             m_laedt = false;
         });
@@ -214,11 +260,16 @@ void DBMemo::focusOutEvent(QFocusEvent* e)
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
-          m_bindung.feld()->SetAsString(currentText());
+          m_bindung.textSpeichern(currentText());
       })
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // Qt matches the text against the list when the line edit is left, without regard to
+    // case, and then puts the list's spelling in and reports the item as activated. The
+    // text is stored as typed, and passing through is no change: only the user's typing
+    // and a pick from the list count.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // Only the user's typing and picking count, not the window filling the list.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (!m_laedt)
@@ -258,50 +309,136 @@ void DBComboBox::focusOutEvent(QFocusEvent* e)
 }
 
 // ---------------------------------------------------------------------------------------
+// ZahlValidator
+
+ZahlValidator::ZahlValidator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State ZahlValidator::validate(QString& text, int& pos) const
+{
+    Q_UNUSED(pos);
+    const QString trenner = QLocale().decimalPoint();
+    if (trenner != QLatin1String("."))
+        text.replace(QLatin1Char('.'), trenner);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool erlaubt = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+            || c == QLatin1Char('-') || c == QLatin1Char('e') || c == QLatin1Char('E')
+            || QStringView(text).mid(i).startsWith(trenner);
+        if (!erlaubt)
+            return Invalid;
+    }
+    return Acceptable;
+}
+
+// ---------------------------------------------------------------------------------------
 // DBDateEdit
 
 DBDateEdit::DBDateEdit(QWidget* parent)
-    : QDateEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
-          m_bindung.feld()->SetAsDate(istNull() ? QDate() : date());
-      })
+    : DBEdit(parent), m_knopf(new QToolButton(this)), m_fenster(new QWidget(this, Qt::Popup)),
+      m_kalender(new QCalendarWidget(m_fenster))
 {
-    setCalendarPopup(true);
-    setDisplayFormat(format::datumsformat());
-    // The smallest date stands for an empty column and shows as an empty field.
-    setMinimumDate(QDate(100, 1, 1));
-    setSpecialValueText(QStringLiteral(" "));
-    connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (m_laedt || m_bindung.geaendert())
+    // Digits and the locale's separators, no more than a full date.
+    QString zeichen;
+    for (QChar c : format::datumsformat())
+        if (!c.isLetter() && !zeichen.contains(c))
+            zeichen += c;
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9%1]{0,10}").arg(QRegularExpression::escape(zeichen))), this));
+    setPlaceholderText(QString());
+
+    m_knopf->setObjectName(QStringLiteral("Kalenderknopf"));
+    m_knopf->setArrowType(Qt::DownArrow);
+    m_knopf->setFocusPolicy(Qt::NoFocus);
+    m_knopf->setCursor(Qt::ArrowCursor);
+    m_knopf->setAutoRaise(true);
+    connect(m_knopf, &QToolButton::clicked, this, &DBDateEdit::zeigeKalender);
+
+    m_fenster->setObjectName(QStringLiteral("Kalenderfenster"));
+    auto* lay = new QVBoxLayout(m_fenster);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    m_kalender->setObjectName(QStringLiteral("Kalender"));
+    lay->addWidget(m_kalender);
+    // Below the month, never over its last week.
+    auto* leiste = new QHBoxLayout;
+    leiste->setContentsMargins(4, 0, 4, 2);
+    auto* heute = new QPushButton(QStringLiteral("Heute"), m_fenster);
+    auto* loeschen = new QPushButton(QStringLiteral("Löschen"), m_fenster);
+    heute->setObjectName(QStringLiteral("Heute"));
+    loeschen->setObjectName(QStringLiteral("Loeschen"));
+    for (QPushButton* b : {heute, loeschen}) {
+        b->setAutoDefault(false);
+        leiste->addWidget(b);
+    }
+    lay->addLayout(leiste);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    const auto waehlen = [this](const QDate& d) {
+        m_fenster->hide();
+        if (isReadOnly())
             return;
-        const QDate gewaehlt = date();
-        m_bindung.benutzerAenderung([&] {
-            m_laedt = true;
-            setDate(gewaehlt);
-            m_laedt = false;
-        });
-    });
-    anzeigen();
+        setFocus(Qt::PopupFocusReason);
+        setDate(d);
+    };
+    connect(m_kalender, &QCalendarWidget::clicked, this, waehlen);
+    connect(m_kalender, &QCalendarWidget::activated, this, waehlen);
+    connect(heute, &QPushButton::clicked, this, [waehlen] { waehlen(QDate::currentDate()); });
+    connect(loeschen, &QPushButton::clicked, this, [waehlen] { waehlen(QDate()); });
 }
 
-void DBDateEdit::setNull()
+DBDateEdit::~DBDateEdit() = default;
+
+QDate DBDateEdit::date() const { return format::datumLesen(text()); }
+
+bool DBDateEdit::istNull() const
 {
-    setDate(minimumDate());
+    for (QChar c : text())
+        if (c.isDigit())
+            return false;
+    return true;
 }
 
-void DBDateEdit::anzeigen()
+void DBDateEdit::setDate(const QDate& datum)
 {
-    const Feld* f = m_bindung.feld();
-    m_laedt = true;
-    const QDate d = f ? f->AsDate() : QDate();
-    setDate(d.isValid() ? d : minimumDate());
-    m_laedt = false;
-    setReadOnly(!m_bindung.eingabeMoeglich());
+    const QString t = format::datum(datum);
+    benutzerText(t, int(t.size()));
+}
+
+void DBDateEdit::zeigeKalender()
+{
+    if (isReadOnly())
+        return;
+    const QDate d = date();
+    m_kalender->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    m_fenster->adjustSize();
+    QPoint pos = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* bildschirm = screen()) {
+        const QRect frei = bildschirm->availableGeometry();
+        pos.setX(std::clamp(pos.x(), frei.left(), std::max(frei.left(), frei.right() - m_fenster->width())));
+        if (pos.y() + m_fenster->height() > frei.bottom())
+            pos.setY(mapToGlobal(QPoint(0, 0)).y() - m_fenster->height());
+    }
+    m_fenster->move(pos);
+    m_fenster->show();
+    m_kalender->setFocus(Qt::PopupFocusReason);
 }
 
 void DBDateEdit::focusOutEvent(QFocusEvent* e)
 {
-    QDateEdit::focusOutEvent(e);
-    m_bindung.speichernBeimVerlassen();
+    // Opening the calendar is no leaving.
+    if (e->reason() == Qt::PopupFocusReason && m_fenster->isVisible()) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    DBEdit::focusOutEvent(e);
+}
+
+void DBDateEdit::resizeEvent(QResizeEvent* e)
+{
+    DBEdit::resizeEvent(e);
+    const int b = std::min(height(), 20);
+    m_knopf->setGeometry(width() - b - 1, (height() - b) / 2, b, b);
+    setTextMargins(0, 0, b, 0);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 #include "database/datasource.h"
 
 #include <QAbstractTableModel>
+#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QToolButton>
+#include <QValidator>
 
 #include <functional>
 
@@ -46,6 +48,10 @@ public:
     bool geaendert() const { return m_geaendert; }
     // Stores the text when it was changed; errors go to the caller.
     void speichernWennGeaendert();
+    // Whether the text stands for the value the column holds ("1,1" for a stored 1.10);
+    // only a real change of the value reaches the column.
+    bool gleicherWert(const QString& text) const;
+    void textSpeichern(const QString& text);
     // The same from an event handler: an error is shown in the error box.
     void speichernBeimVerlassen();
     void anzeigen();
@@ -89,9 +95,20 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    // A text the user gave the control, typed or chosen.
+    void benutzerText(const QString& text, int cursor);
 
 private:
     void anzeigen();
+};
+
+// What a number edit lets through: digits, signs, the exponent and the decimal separator.
+// On a decimal-comma locale a typed or pasted "." is taken as the decimal separator.
+class ZahlValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit ZahlValidator(QObject* parent = nullptr);
+    State validate(QString& text, int& pos) const override;
 };
 
 // Multi-line text (memo).
@@ -123,21 +140,33 @@ private:
     bool m_laedt = false;
 };
 
-// Date edit with a calendar; an empty column shows an empty field. setNull() empties
-// the column like a user's change.
-class DBDateEdit : public QDateEdit, public GebundenesControl {
+// Date edit: the date is typed in full ("07.10.2023", also "7.10.2023") and taken as
+// typed; a text that is no date is refused when the control is left. The button beside
+// the text opens a calendar with "Heute" and "Löschen". An empty field is an empty column.
+class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
     explicit DBDateEdit(QWidget* parent = nullptr);
-    void setNull();
-    bool istNull() const { return date() == minimumDate(); }
+    ~DBDateEdit() override;
+
+    QDate date() const;      // invalid while the text is no date
+    bool istNull() const;    // nothing typed
+    // A date chosen by the user (calendar, "Heute"); an invalid date empties the field.
+    void setDate(const QDate& datum);
+    void setNull() { setDate(QDate()); }
+
+    void zeigeKalender();
+    QWidget* kalenderFenster() const { return m_fenster; }
+    QCalendarWidget* calendarWidget() const { return m_kalender; }
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void anzeigen();
-    bool m_laedt = false;
+    QToolButton* m_knopf;
+    QWidget* m_fenster;
+    QCalendarWidget* m_kalender;
 };
 
 // Table model over a data source: one row per dataset row (a pending new record at its

@@ -1,19 +1,23 @@
 #include "database/fbclient.h"
 
 #include "settings/fehler.h"
+#include "settings/textcodec.h"
 
 #include <firebird/Interface.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <unistd.h>
 
@@ -24,6 +28,7 @@ using namespace Firebird;
 namespace {
 
 constexpr unsigned kDialekt = 3;
+constexpr unsigned kZeichensatzNone = 0;  // 8-bit text of older files: Windows-1252 here
 
 // A status object with the throwing wrapper around it; disposed with the holder.
 struct Status {
@@ -35,11 +40,29 @@ struct Status {
     ThrowStatusWrapper w;
 };
 
+// Whether the status names a row that another transaction holds or changed meanwhile.
+bool sperrkonflikt(IStatus* status)
+{
+    const intptr_t* v = status->getErrors();
+    while (v && v[0] != isc_arg_end) {
+        if (v[0] == isc_arg_gds && (v[1] == isc_lock_timeout || v[1] == isc_update_conflict || v[1] == isc_deadlock
+                                    || v[1] == isc_lock_conflict))
+            return true;
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 [[noreturn]] void wirf(IUtil* util, const FbException& e)
 {
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, e.getStatus());
-    throw kav::Fehler(QString::fromLocal8Bit(text).trimmed());
+    const QString meldung = QString::fromLocal8Bit(text).trimmed();
+    if (sperrkonflikt(e.getStatus()))
+        throw kav::Fehler(QStringLiteral("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet und konnte "
+                                         "nicht gespeichert werden. Bitte später noch einmal versuchen.\n\n%1")
+                              .arg(meldung));
+    throw kav::Fehler(meldung);
 }
 
 struct Client {
@@ -119,6 +142,7 @@ struct Slot {
     unsigned nullOffset = 0;
     unsigned laenge = 0;  // bytes
     int skala = 0;
+    unsigned zeichensatz = 0;
 };
 
 std::vector<Slot> slotsVon(IMessageMetadata* meta, ThrowStatusWrapper& st)
@@ -137,8 +161,10 @@ std::vector<Slot> slotsVon(IMessageMetadata* meta, ThrowStatusWrapper& st)
         if (s.spalte.name.isEmpty())
             s.spalte.name = QString::fromUtf8(meta->getField(&st, i));
         s.spalte.typ = typVon(s.sqlTyp);
-        if (s.spalte.typ == Typ::Text)
-            s.spalte.zeichen = int(s.laenge) / bytesJeZeichen(meta->getCharSet(&st, i));
+        if (s.spalte.typ == Typ::Text) {
+            s.zeichensatz = meta->getCharSet(&st, i);
+            s.spalte.zeichen = int(s.laenge) / bytesJeZeichen(s.zeichensatz);
+        }
         out.push_back(std::move(s));
     }
     return out;
@@ -207,9 +233,13 @@ struct Ergebnis::Impl {
     IMessageMetadata* meta = nullptr;
     std::vector<Slot> plaetze;
     std::vector<unsigned char> buf;
+    std::vector<QByteArray> umgewandelt;  // UTF-8 of the current row's 8-bit texts
+    bool achtBit = false;                 // some column holds text without a character set
+    std::optional<Sanduhr> sanduhr;
 
     void freigeben()
     {
+        sanduhr.reset();
         if (rs) {
             try {
                 rs->close(&v->st->w);
@@ -282,8 +312,10 @@ Verbindung::Impl::~Impl()
 
 void Verbindung::Impl::starten()
 {
+    static_assert(kSperrfristSekunden > 0 && kSperrfristSekunden < 128);
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait};
+                                        isc_tpb_rec_version, isc_tpb_wait,
+                                        isc_tpb_lock_timeout, 1, static_cast<unsigned char>(kSperrfristSekunden)};
     try {
         tra = att->startTransaction(&st->w, sizeof tpb, tpb);
     } catch (const FbException& e) {
@@ -321,6 +353,7 @@ Verbindung::~Verbindung() = default;
 
 void Verbindung::Commit()
 {
+    const Sanduhr sanduhr;
     try {
         d->transaktion()->commit(&d->st->w);
         d->tra = nullptr;
@@ -332,6 +365,7 @@ void Verbindung::Commit()
 
 void Verbindung::Rollback()
 {
+    const Sanduhr sanduhr;
     try {
         d->transaktion()->rollback(&d->st->w);
         d->tra = nullptr;
@@ -349,6 +383,7 @@ std::unique_ptr<Anweisung> Verbindung::prepare(const QString& sql)
     x.v = d.get();
     d->anweisungen.insert(&x);
     const QByteArray text = parameterUebersetzen(sql, x.namen).toUtf8();
+    const Sanduhr sanduhr;
     try {
         ThrowStatusWrapper& st = d->st->w;
         x.stmt = d->att->prepare(&st, d->transaktion(), text.size(), text.constData(), kDialekt,
@@ -472,9 +507,19 @@ void Anweisung::Impl::binden()
         }
         case SQL_VARYING:
         case SQL_TEXT: {
-            QByteArray bytes = aufZeichenKuerzen(w.toString(), s.spalte.zeichen).toUtf8();
+            const QString text = aufZeichenKuerzen(w.toString(), s.spalte.zeichen);
+            QByteArray bytes;
+            if (s.zeichensatz == kZeichensatzNone) {
+                if (!kav::text::fitsWindows1252(text))
+                    throw kav::Fehler(QStringLiteral("„%1“ enthält Zeichen, die diese Datenbank nicht speichern kann "
+                                                     "(%2 nimmt nur westeuropäische Zeichen auf).")
+                                          .arg(text, name));
+                bytes = kav::text::toWindows1252(text);
+            } else {
+                bytes = text.toUtf8();
+            }
             // A column in a single-byte character set counts bytes; never split a UTF-8 sequence.
-            while (bytes.size() > qsizetype(s.laenge)) {
+            while (s.zeichensatz != kZeichensatzNone && bytes.size() > qsizetype(s.laenge)) {
                 bytes.chop(1);
                 while (!bytes.isEmpty() && (static_cast<unsigned char>(bytes.back()) & 0xC0) == 0x80)
                     bytes.chop(1);
@@ -503,6 +548,7 @@ void Anweisung::ausfuehren()
 {
     d->lebendig();
     d->binden();
+    const Sanduhr sanduhr;
     try {
         d->stmt->execute(&d->v->st->w, d->v->transaktion(), d->inMeta, d->inBuf.data(), nullptr, nullptr);
     } catch (const FbException& e) {
@@ -521,6 +567,11 @@ std::unique_ptr<Ergebnis> Anweisung::oeffnen()
     x.v = d->v;
     d->v->ergebnisse.insert(&x);
     x.plaetze = d->aus;
+    x.umgewandelt.resize(x.plaetze.size());
+    x.achtBit = std::any_of(x.plaetze.begin(), x.plaetze.end(), [](const Slot& s) {
+        return s.spalte.typ == Typ::Text && s.zeichensatz == kZeichensatzNone;
+    });
+    x.sanduhr.emplace();
     try {
         ThrowStatusWrapper& st = d->v->st->w;
         x.meta = d->outMeta;
@@ -531,6 +582,16 @@ std::unique_ptr<Ergebnis> Anweisung::oeffnen()
         wirf(d->v->client.util, ex);
     }
     return e;
+}
+
+std::uint64_t Anweisung::geaenderteZeilen() const
+{
+    d->lebendig();
+    try {
+        return d->stmt->getAffectedRecords(&d->v->st->w);
+    } catch (const FbException& e) {
+        wirf(d->v->client.util, e);
+    }
 }
 
 std::vector<Spalte> Anweisung::spalten() const
@@ -550,8 +611,12 @@ bool Ergebnis::next()
     if (!d->v || !d->rs)
         return false;
     try {
-        if (d->rs->fetchNext(&d->v->st->w, d->buf.data()) == IStatus::RESULT_OK)
+        if (d->rs->fetchNext(&d->v->st->w, d->buf.data()) == IStatus::RESULT_OK) {
+            if (d->achtBit)
+                for (QByteArray& t : d->umgewandelt)
+                    t.clear();
             return true;
+        }
     } catch (const FbException& e) {
         wirf(d->v->client.util, e);
     }
@@ -638,18 +703,23 @@ QByteArrayView Ergebnis::textUtf8(int i) const
 {
     const Slot& s = d->plaetze[size_t(i)];
     const unsigned char* p = d->at(i);
+    QByteArrayView roh;
     if (s.sqlTyp == SQL_VARYING) {
         std::uint16_t len;
         std::memcpy(&len, p, sizeof len);
-        return QByteArrayView(reinterpret_cast<const char*>(p + sizeof len), len);
-    }
-    if (s.sqlTyp == SQL_TEXT) {
+        roh = QByteArrayView(reinterpret_cast<const char*>(p + sizeof len), len);
+    } else if (s.sqlTyp == SQL_TEXT) {
         qsizetype len = s.laenge;
         while (len > 0 && p[len - 1] == ' ')
             --len;
-        return QByteArrayView(reinterpret_cast<const char*>(p), len);
+        roh = QByteArrayView(reinterpret_cast<const char*>(p), len);
     }
-    return {};
+    if (s.zeichensatz != kZeichensatzNone || s.spalte.typ != Typ::Text || roh.isEmpty())
+        return roh;
+    QByteArray& utf8 = d->umgewandelt[size_t(i)];
+    if (utf8.isEmpty())
+        utf8 = kav::text::fromWindows1252(roh).toUtf8();
+    return utf8;
 }
 
 QVariant Ergebnis::wert(int i) const
@@ -762,6 +832,25 @@ void sperrordnerEinrichten()
     const QString ordner = basis + QStringLiteral("/firebird-%1").arg(::getuid());
     QDir().mkpath(ordner);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+}
+
+namespace {
+int sanduhrTiefe = 0;
+}
+
+Sanduhr::Sanduhr()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_aktiv = true;
+    if (sanduhrTiefe++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Sanduhr::~Sanduhr()
+{
+    if (m_aktiv && --sanduhrTiefe == 0)
+        QApplication::restoreOverrideCursor();
 }
 
 bool bibliothekLadbar(const QString& libLocation) noexcept

@@ -27,6 +27,23 @@ struct Spalte {
     int zeichen = 0;  // Text: capacity in characters
 };
 
+// How long a statement waits for a row another transaction holds before it fails with a
+// lock conflict.
+inline constexpr int kSperrfristSekunden = 5;
+
+// Shows the wait cursor while alive, when the program has a QApplication. Guards nest;
+// the outermost one restores the cursor.
+class Sanduhr {
+public:
+    Sanduhr();
+    ~Sanduhr();
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+
+private:
+    bool m_aktiv = false;
+};
+
 // The library name used when no LibLocation is given.
 inline constexpr const char* kSystemBibliothek = "libfbclient.so.2";
 
@@ -34,8 +51,10 @@ inline constexpr const char* kSystemBibliothek = "libfbclient.so.2";
 // library that loads stays loaded for the connection that follows.
 bool bibliothekLadbar(const QString& libLocation) noexcept;
 
-// One attachment with its one open transaction (read committed, record versions, wait,
-// write). Nothing commits by itself; the destructor rolls back and detaches.
+// One attachment with its one open transaction (read committed, record versions, wait
+// at most kSperrfristSekunden, write). Text columns without a character set (NONE, from
+// older installations) are read and written as Windows-1252; a text that Windows-1252
+// cannot hold is refused before the statement runs. Nothing commits by itself; the destructor rolls back and detaches.
 class Verbindung {
 public:
     // libLocation: full path of the client library, or empty for the system's.
@@ -62,7 +81,8 @@ private:
 };
 
 // Result rows of an opened statement, one row at a time. Values are read from the
-// current row; texts as UTF-8 bytes (valid until the next fetch).
+// current row; texts as UTF-8 bytes (valid until the next fetch). The wait cursor shows
+// until the last row was fetched or the result is closed.
 class Ergebnis {
 public:
     ~Ergebnis();
@@ -104,6 +124,8 @@ public:
     void setzeAlleNull();
 
     void ausfuehren();
+    // Rows the last ausfuehren inserted, changed or deleted.
+    std::uint64_t geaenderteZeilen() const;
     std::unique_ptr<Ergebnis> oeffnen();
     std::vector<Spalte> spalten() const;  // output columns
 

@@ -2,9 +2,11 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace kav::format {
 namespace {
@@ -30,22 +32,83 @@ int nachkommastellen(const char* format)
     return n;
 }
 
-QString ohneMinusBeiNull(QString text, const QLocale& loc)
-{
-    if (!text.startsWith(loc.negativeSign()))
-        return text;
-    for (QChar c : QStringView(text).mid(loc.negativeSign().size()))
-        if (c.isDigit() && c != u'0')
-            return text;
-    return text.mid(loc.negativeSign().size());
-}
-
 } // namespace
+
+QString zahl(double wert, int nachkomma, int stellen, bool plus, Halb halb)
+{
+    if (!std::isfinite(wert))
+        wert = 0.0;
+    nachkomma = std::max(nachkomma, 0);
+    // The exact decimal expansion: every float and every double of practical size ends
+    // well within these places, so ties are seen as ties and nothing is rounded twice.
+    char buf[1200];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(wert), std::chars_format::fixed, 400);
+    const std::string text(buf, r.ptr);
+    const size_t punkt = text.find('.');
+    const std::string ganz = text.substr(0, punkt);
+    std::string ziffern = ganz + (punkt == std::string::npos ? std::string() : text.substr(punkt + 1));
+    const int vorn = ganz == "0" ? 0 : int(ganz.size());
+
+    int stellenNach = nachkomma;
+    if (stellen > 0)
+        stellenNach = std::min(nachkomma, stellen - vorn);
+    const int behalten = int(ganz.size()) + stellenNach;
+
+    // `zahlwert` holds the rounded value in units of 10^-stellenNach.
+    std::string zahlwert;
+    if (behalten < 0) {
+        zahlwert = "0";
+    } else {
+        bool auf = false;
+        if (behalten < int(ziffern.size())) {
+            const char naechste = ziffern[size_t(behalten)];
+            const bool restNull = ziffern.find_first_not_of('0', size_t(behalten) + 1) == std::string::npos;
+            if (naechste > '5' || (naechste == '5' && !restNull))
+                auf = true;
+            else if (naechste == '5')
+                auf = halb == Halb::WegVonNull || (behalten > 0 && (ziffern[size_t(behalten) - 1] - '0') % 2 == 1);
+            ziffern.resize(size_t(behalten));
+        }
+        zahlwert = ziffern.empty() ? std::string("0") : ziffern;
+        if (auf) {
+            int i = int(zahlwert.size()) - 1;
+            while (i >= 0 && zahlwert[size_t(i)] == '9')
+                zahlwert[size_t(i--)] = '0';
+            if (i < 0)
+                zahlwert.insert(zahlwert.begin(), '1');
+            else
+                ++zahlwert[size_t(i)];
+        }
+    }
+    const bool null = zahlwert.find_first_not_of('0') == std::string::npos;
+
+    std::string vor, nach;
+    if (stellenNach >= 0) {
+        if (int(zahlwert.size()) <= stellenNach)
+            zahlwert.insert(0, size_t(stellenNach) + 1 - zahlwert.size(), '0');
+        vor = zahlwert.substr(0, zahlwert.size() - size_t(stellenNach));
+        nach = zahlwert.substr(zahlwert.size() - size_t(stellenNach));
+    } else {
+        vor = null ? std::string("0") : zahlwert + std::string(size_t(-stellenNach), '0');
+    }
+    vor.erase(0, std::min(vor.find_first_not_of('0'), vor.size() - 1));
+    nach.resize(size_t(nachkomma), '0');
+
+    const QLocale loc = ortsform();
+    QString aus;
+    if (wert < 0.0 && !null)
+        aus += loc.negativeSign();
+    else if (plus && wert > 0.0)
+        aus += QLatin1Char('+');
+    aus += QString::fromLatin1(vor);
+    if (nachkomma > 0)
+        aus += loc.decimalPoint() + QString::fromLatin1(nach);
+    return aus;
+}
 
 QString zahl(double wert, const char* format)
 {
-    const QLocale loc = ortsform();
-    return ohneMinusBeiNull(loc.toString(wert, 'f', nachkommastellen(format)), loc);
+    return zahl(wert, nachkommastellen(format));
 }
 
 QString einfach(float wert)
@@ -87,7 +150,17 @@ QString datum(const QDate& datum)
 
 double zahlLesen(const QString& text, bool* ok)
 {
-    return ortsform().toDouble(text.trimmed(), ok);
+    bool gelesen = false;
+    const double x = ortsform().toDouble(text.trimmed(), &gelesen);
+    gelesen = gelesen && std::isfinite(x);
+    if (ok)
+        *ok = gelesen;
+    return gelesen ? x : 0.0;
+}
+
+QString keinGleitkommawert(const QString& text)
+{
+    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
 }
 
 QDate datumLesen(const QString& text)

@@ -26,6 +26,12 @@ void Eingabefeld::begrenzt(F&& eingabe)
 
 void Eingabefeld::keyPressEvent(QKeyEvent* event)
 {
+    // Enter moves on to the next control (the program's Enter handling); it never reaches
+    // the dialog, which would press its default button with it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     if (m_nurZiffern) {
         const QString zeichen = event->text();
         const bool druckbar = zeichen.size() == 1 && zeichen.at(0).isPrint();

@@ -10,89 +10,13 @@
 #include <QPen>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
 
 namespace kav::druck {
 namespace {
 
-// Reads a C-form number whatever the process's C locale says about the decimal point.
-double lesen(const char* von, const char* bis)
-{
-    double wert = 0.0;
-    std::from_chars(von, bis, wert);
-    return wert;
-}
-
-// Shortest decimal digits of |wert| and the power of ten of the first digit.
-void ziffern(double wert, std::string& stellen, int& exponent)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(wert), std::chars_format::scientific);
-    const std::string text(buf, r.ptr);
-    const auto e = text.find('e');
-    stellen.clear();
-    for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.')
-            stellen.push_back(text[i]);
-    exponent = std::stoi(text.substr(e + 1));
-}
-
-// Rounds the digits to `behalten` of them, a half away from zero, on the decimal form
-// the value was entered in (so 0.125 keeps its tie instead of the binary's 0.12499...).
-double dezimalRunden(double wert, int behalten)
-{
-    if (wert == 0.0 || !std::isfinite(wert))
-        return 0.0;
-    std::string d;
-    int e = 0;
-    ziffern(wert, d, e);
-    if (behalten < 0)
-        return 0.0;
-    if (behalten == 0) {
-        if (d[0] < '5')
-            return 0.0;
-        d = "1";
-        ++e;
-    } else if (behalten < int(d.size())) {
-        const bool auf = d[size_t(behalten)] >= '5';
-        d.resize(size_t(behalten));
-        if (auf) {
-            int i = behalten - 1;
-            while (i >= 0 && d[size_t(i)] == '9')
-                d[size_t(i--)] = '0';
-            if (i < 0) {
-                d.insert(d.begin(), '1');
-                d.pop_back();
-                ++e;
-            } else {
-                ++d[size_t(i)];
-            }
-        }
-    }
-    const std::string text = (wert < 0 ? "-" : "") + d.substr(0, 1) + "." + d.substr(1) + "e" + std::to_string(e);
-    return lesen(text.data(), text.data() + text.size());
-}
-
-const char* zahlmuster(int nachkomma)
-{
-    switch (nachkomma) {
-    case 0: return "#0";
-    case 1: return "#0.0";
-    default: return "#0.00";
-    }
-}
-
-double zahlAus(const kav::db::Feld& f)
-{
-    if (f.IsNull())
-        return 0.0;
-    // The float column is read back through its shortest decimal, the value the user typed.
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f.AsFloat());
-    return lesen(buf, r.ptr);
-}
+// A float column as stored; the number formats round this exact value once.
+double zahlAus(const kav::db::Feld& f) { return f.IsNull() ? 0.0 : double(f.AsFloat()); }
 
 QString textAus(const kav::db::Dataset& ds, const char* name)
 {
@@ -100,7 +24,9 @@ QString textAus(const kav::db::Dataset& ds, const char* name)
     return f.IsNull() ? QString() : f.AsString();
 }
 
-const QString kTrenner = QStringLiteral(" \u00AD ");
+// The sender line's separator: a soft hyphen between blanks was meant to show as a
+// hyphen, but Qt draws a soft hyphen as nothing; the page shows the hyphen itself.
+const QString kTrenner = QStringLiteral(" - ");
 
 // The page canvas: texts placed by their top-left corner, sizes in points, in 0.01 mm.
 class Leinwand {
@@ -210,27 +136,6 @@ int position(Leinwand& c, int& p, int linksX, int textX, int y, const QString& l
 }
 
 } // namespace
-
-QString tabellenzahl(double wert, int stellen, int nachkomma, bool plus)
-{
-    if (!std::isfinite(wert))
-        wert = 0.0;
-    double r = 0.0;
-    if (wert != 0.0) {
-        // Significant digits first, then the decimals the column shows.
-        r = dezimalRunden(wert, stellen);
-        if (r != 0.0) {
-            std::string d;
-            int e = 0;
-            ziffern(r, d, e);
-            r = dezimalRunden(r, std::min(stellen, e + 1 + nachkomma));
-        }
-    }
-    QString text = kav::format::zahl(r, zahlmuster(nachkomma));
-    if (plus && wert > 0.0)
-        text.prepend(QLatin1Char('+'));
-    return text;
-}
 
 QRect seitenRandInnen(const QRect& seite)
 {
@@ -380,10 +285,12 @@ QRect zeichneAuftrag(QPainter& painter, int dpi, const QRect& seite, const Auftr
         int stellen, nachkomma;
         bool plus;
         const char* nach;
+        kav::format::Halb halb = kav::format::Halb::WegVonNull;
     } spalten[] = {
         {1050, "SPH", w.SPHR, w.SPHL, 4, 2, true, ""},
         {2150, "CYL", w.CYLR, w.CYLL, 4, 2, true, ""},
-        {3250, "ACHSE", w.ACHSER, w.ACHSEL, 3, 0, false, "°"},
+        // Whole degrees as in the eyeglass pass, so page and code agree.
+        {3250, "ACHSE", w.ACHSER, w.ACHSEL, 3, 0, false, "°", kav::format::Halb::ZurGeraden},
         {4300, "ADD", w.ADDR, w.ADDL, 4, 2, false, ""},
         {5300, "PD", w.NPDR, w.NPDL, 4, 2, false, ""},
         {6300, "HÖHE", w.NTHR, w.NTHL, 3, 1, false, ""},
@@ -395,8 +302,8 @@ QRect zeichneAuftrag(QPainter& painter, int dpi, const QRect& seite, const Auftr
     for (const auto& s : spalten) {
         const QString nach = QString::fromUtf8(s.nach);
         c.mitte(x0 + s.mitte, y0 + 250, QString::fromUtf8(s.kopf));
-        c.mitte(x0 + s.mitte, y0 + 750, tabellenzahl(s.r, s.stellen, s.nachkomma, s.plus) + nach);
-        c.mitte(x0 + s.mitte, y0 + 1250, tabellenzahl(s.l, s.stellen, s.nachkomma, s.plus) + nach);
+        c.mitte(x0 + s.mitte, y0 + 750, kav::format::zahl(s.r, s.nachkomma, s.stellen, s.plus, s.halb) + nach);
+        c.mitte(x0 + s.mitte, y0 + 1250, kav::format::zahl(s.l, s.nachkomma, s.stellen, s.plus, s.halb) + nach);
     }
 
     // Item heads and items.

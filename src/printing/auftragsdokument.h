@@ -44,10 +44,6 @@ struct AuftragsDokument {
 // The current records of the customer and the order dataset (both open).
 AuftragsWerte werteAus(const kav::db::Dataset& kunden, const kav::db::Dataset& auftrag);
 
-// A refraction value as the table prints it: rounded to `stellen` significant digits,
-// then fixed-point with `nachkomma` decimals; "+" in front of a value above 0 when asked.
-QString tabellenzahl(double wert, int stellen, int nachkomma, bool plus = false);
-
 // The page's bounds shrunk by 1 cm on every side.
 QRect seitenRandInnen(const QRect& seite);
 

@@ -6,6 +6,7 @@
 #include "printing/qrencoder.h"
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
 #include "settings/oberflaeche.h"
@@ -33,11 +34,13 @@ QWidget* farbPanel(const QColor& farbe, QSize groesse, QWidget* parent)
     return panel;
 }
 
-QToolButton* zoomKnopf(const char* name, const char* thema, const QString& text, const QString& hinweis, QWidget* parent)
+QToolButton* zoomKnopf(const char* name, kav::bilder::Motiv bild, const QString& text, const QString& hinweis,
+                       QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon::fromTheme(QString::fromLatin1(thema)));
+    b->setIcon(QIcon(kav::bilder::zeichnen(bild, 32)));
+    b->setIconSize(QSize(32, 32));
     b->setText(text);
     b->setToolTip(hinweis);
     b->setFocusPolicy(Qt::NoFocus);
@@ -78,9 +81,9 @@ TDlg_Druckvorschau::TDlg_Druckvorschau(QWidget* parent)
     PP_ToolBar->setFixedHeight(60);
     auto* leiste = new QHBoxLayout(PP_ToolBar);
     leiste->setContentsMargins(6, 6, 6, 6);
-    TB_ZoomIn = zoomKnopf("TB_ZoomIn", "zoom-in", QStringLiteral("+"), QStringLiteral("Vergrößern"), PP_ToolBar);
-    TB_ZoomOut = zoomKnopf("TB_ZoomOut", "zoom-out", QStringLiteral("−"), QStringLiteral("Verkleinern"), PP_ToolBar);
-    TB_ZoomOrg = zoomKnopf("TB_ZoomOrg", "zoom-fit-best", QStringLiteral("▢"), QStringLiteral("auf Seite anzeigen"), PP_ToolBar);
+    TB_ZoomIn = zoomKnopf("TB_ZoomIn", kav::bilder::Motiv::LupePlus, QStringLiteral("+"), QStringLiteral("Vergrößern"), PP_ToolBar);
+    TB_ZoomOut = zoomKnopf("TB_ZoomOut", kav::bilder::Motiv::LupeMinus, QStringLiteral("−"), QStringLiteral("Verkleinern"), PP_ToolBar);
+    TB_ZoomOrg = zoomKnopf("TB_ZoomOrg", kav::bilder::Motiv::SeiteGanz, QStringLiteral("▢"), QStringLiteral("auf Seite anzeigen"), PP_ToolBar);
     leiste->addWidget(TB_ZoomIn);
     leiste->addWidget(TB_ZoomOut);
     leiste->addWidget(TB_ZoomOrg);

@@ -97,7 +97,9 @@ void TPrintPreview::PrintPages(QPrinter& drucker, int von, int bis) const
     QPainter p;
     if (!p.begin(&drucker))
         throw kav::Fehler(QStringLiteral("Der Drucker kann nicht verwendet werden."));
-    // One page only; the painter ends the job on every way out.
+    // One page only; the painter ends the job on every way out. The transform is this
+    // job's own, whatever an earlier job on the printer left in its engine.
+    p.resetTransform();
     kav::druck::aufEinheitenStellen(p, drucker.logicalDpiX());
     maleSeite(p, drucker.logicalDpiX());
     if (!p.end())

@@ -114,7 +114,10 @@ void TDlg_QRCode::Drucken_QRCode()
     QPainter p;
     if (!p.begin(&drucker))
         throw kav::Fehler(QStringLiteral("Der Drucker kann nicht verwendet werden."));
-    // The painter ends the job when it goes out of scope, also after a failure.
+    // The painter ends the job when it goes out of scope, also after a failure. Qt's PDF
+    // engine hands the last job's transform to a new painter on the same printer: this
+    // job sets its own.
+    p.resetTransform();
     p.drawImage(QRect(0, 0, Get_PixelX(4.5), Get_PixelY(4.5)), QRCodeBitmap);
     if (!p.end())
         throw kav::Fehler(QStringLiteral("Der Druck des QR-Codes ist fehlgeschlagen."));

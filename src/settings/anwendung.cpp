@@ -3,7 +3,12 @@
 #include "settings/boxpresenter.h"
 #include "settings/fehler.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTranslator>
+
+#include <memory>
 
 namespace kav {
 namespace {
@@ -57,7 +62,18 @@ void zeigeAktuellenFehler()
     boxOffen = false;
 }
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+bool qtUebersetzungLaden()
+{
+    auto uebersetzung = std::make_unique<QTranslator>();
+    if (!uebersetzung->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(uebersetzung.get()))
+        return false;
+    uebersetzung.release()->setParent(qApp);  // lives as long as the application
+    return true;
+}
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) { qtUebersetzungLaden(); }
 
 bool Anwendung::notify(QObject* receiver, QEvent* event)
 {

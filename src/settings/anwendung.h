@@ -32,8 +32,13 @@ bool geschuetzt(F&& fn) noexcept
     }
 }
 
+// Loads Qt's own translation for the locale (the texts of Qt's print and page-setup
+// dialogs, its standard buttons). False when the locale has none installed.
+bool qtUebersetzungLaden();
+
 // The application object: no exception leaves an event handler into Qt's event loop;
-// it ends in the error box and the loop goes on.
+// it ends in the error box and the loop goes on. It speaks the locale's language in
+// Qt's own dialogs too.
 class Anwendung : public QApplication {
     Q_OBJECT
 public:

@@ -37,11 +37,12 @@ QString umgebung(const char* name)
     return qEnvironmentVariable(name);
 }
 
-// $var when set, else $HOME + the XDG default below it.
+// $var when set to an absolute path, else $HOME + the XDG default below it: the XDG
+// base-directory rules say a relative value is invalid and to be ignored.
 QString xdgOrdner(const char* var, const QString& unterHome)
 {
     const QString wert = umgebung(var);
-    if (!wert.isEmpty())
+    if (!wert.isEmpty() && !QDir::isRelativePath(wert))
         return ordnerOderLeer(wert);
     const QString home = ordnerOderLeer(umgebung("HOME"));
     if (home.isEmpty())
@@ -49,10 +50,14 @@ QString xdgOrdner(const char* var, const QString& unterHome)
     return ordnerOderLeer(home + kTrenner + unterHome);
 }
 
+// The first absolute entry; relative entries are ignored like a relative $XDG_CONFIG_HOME.
 QString ersterConfigDir()
 {
     const QStringList ordner = umgebung("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
-    return ordnerOderLeer(ordner.isEmpty() ? QStringLiteral("/etc/xdg") : ordner.first());
+    for (const QString& o : ordner)
+        if (!QDir::isRelativePath(o))
+            return ordnerOderLeer(o);
+    return QStringLiteral("/etc/xdg");
 }
 
 void ordnerAnlegen(const QString& pfad)
@@ -87,6 +92,12 @@ QString TAppEnvironment::GetSpecialFolderPath(int aFolderID)
     default:
         return {};
     }
+}
+
+bool TAppEnvironment::OhneBasisordner(const QString& pfad)
+{
+    const QString amWurzel = kTrenner + kProgrammordner + kTrenner;
+    return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath()).startsWith(amWurzel);
 }
 
 QString TAppEnvironment::GetAppDataFolder() const

@@ -18,9 +18,14 @@ public:
     static constexpr int kCommonDocumentsFolder = 46;  // $XDG_DATA_HOME, else ~/.local/share
 
     // The folder for the current user, asked anew on every call, never created, without
-    // trailing "/". Empty when it cannot be determined: unknown number, variable unset
-    // and no HOME, a relative path, or the file-system root itself.
+    // trailing "/". A relative variable counts as unset. Empty when it cannot be
+    // determined: unknown number, no usable variable and no absolute HOME, or the
+    // file-system root itself.
     static QString GetSpecialFolderPath(int aFolderID);
+
+    // True for a path inside the program folder at the file-system root, which is where
+    // the paths lead when a base folder cannot be determined. Nothing is written there.
+    static bool OhneBasisordner(const QString& pfad);
 
     QString AppPath() const;
     QString AppDataPath() const;

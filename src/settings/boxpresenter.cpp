@@ -1,5 +1,7 @@
 #include "settings/boxpresenter.h"
 
+#include "settings/fensterrahmen.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,11 +31,27 @@ QMessageBox::StandardButton knopfFuer(Antwort antwort)
     return QMessageBox::Ok;
 }
 
+// The box sizes itself when it is shown, after its window exists; its frame's place is
+// given after that, else the window system puts the client area at the point.
+class PlatzierteBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    std::optional<QPoint> ecke;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (ecke)
+            rahmenEckeSetzen(this, *ecke);
+    }
+};
+
 class MessageBoxPresenter : public BoxPresenter {
 public:
     Antwort zeige(const Box& box) override
     {
-        QMessageBox mb(QApplication::activeWindow());
+        PlatzierteBox mb(QApplication::activeWindow());
         mb.setIcon(symbolFuer(box.art));
         mb.setWindowTitle(box.titel);
         // Messages quote user data and database errors: never read them as markup.
@@ -45,8 +63,12 @@ public:
             mb.setDefaultButton(static_cast<QPushButton*>(standard));
         if (QAbstractButton* abbruch = mb.button(knopfFuer(box.abbruch)))
             mb.setEscapeButton(abbruch);
-        if (box.position)
+        // The box's frame goes to the point, as every window's does.
+        // The box's frame goes to the point, as every window's does.
+        if (box.position) {
             mb.move(*box.position);
+            mb.ecke = box.position;
+        }
         mb.exec();
         for (const BoxKnopf& k : box.knoepfe) {
             if (mb.clickedButton() == mb.button(knopfFuer(k.antwort)))

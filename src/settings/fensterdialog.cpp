@@ -2,6 +2,7 @@
 
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/fensterrahmen.h"
 #include "settings/mandant.h"
 
 #include <QCloseEvent>
@@ -19,6 +20,7 @@ TFensterDialog::TFensterDialog(QString fensterdatei, QString section, Groesse gr
     , m_datei(std::move(fensterdatei))
     , m_section(std::move(section))
     , m_groesse(groesse)
+    , m_rahmenZiel(new kav::FensterRahmenZiel(this))
 {
     if (m_groesse == Groesse::Fest)
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -48,8 +50,14 @@ void TFensterDialog::FormDestroy()
         return;
     m_fenster->Set_xpos(pos().x());
     m_fenster->Set_ypos(pos().y());
-    m_fenster->Set_width(veraenderbar() ? frameGeometry().width() : 0);
-    m_fenster->Set_height(veraenderbar() ? frameGeometry().height() : 0);
+    if (!veraenderbar()) {
+        m_fenster->Set_width(0);
+        m_fenster->Set_height(0);
+    } else if (m_gezeigt) {
+        m_fenster->Set_width(frameGeometry().width());
+        m_fenster->Set_height(frameGeometry().height());
+    }
+    // A resizable dialog not shown in this run has no frame to measure: the size it read stays.
     auto fenster = std::move(m_fenster);
     fenster->Write_Settings();
 }
@@ -58,13 +66,7 @@ void TFensterDialog::aussenGroesseSetzen(int breite, int hoehe)
 {
     if (breite == 0 && hoehe == 0)
         return;
-    if (!isVisible()) {
-        m_aussenGroesse = QSize(breite, hoehe);
-        return;
-    }
-    m_aussenGroesse = QSize();
-    const QSize rahmen = frameGeometry().size() - size();
-    resize(breite != 0 ? breite - rahmen.width() : width(), hoehe != 0 ? hoehe - rahmen.height() : height());
+    m_rahmenZiel->setzen(pos(), QSize(breite, hoehe));
 }
 
 void TFensterDialog::zeigen()
@@ -87,13 +89,12 @@ void TFensterDialog::reject()
 void TFensterDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        m_gezeigt = true;
         if (m_fenster)
             m_fenster->Set_status(1);
         FormShow();
     }
     QDialog::showEvent(event);
-    if (m_aussenGroesse.isValid())
-        aussenGroesseSetzen(m_aussenGroesse.width(), m_aussenGroesse.height());
 }
 
 void TFensterDialog::closeEvent(QCloseEvent* event)

@@ -8,6 +8,9 @@
 
 class QCloseEvent;
 class QShowEvent;
+namespace kav {
+class FensterRahmenZiel;
+}
 
 // Every dialog of the program remembers where it stood (two of them also their size) and
 // whether it was open when the program ended, in a window section of a window INI file
@@ -42,8 +45,9 @@ public:
     // Shows the dialog without blocking, or brings it to the front when it is shown.
     void zeigen();
 
-    // Sets the outer size (frame included); a 0 keeps that dimension. Before the dialog has
-    // been shown its frame is not known yet, so the size is applied at the first showing.
+    // Sets the outer size (frame included); a 0 keeps that dimension. The frame is known
+    // only once the window manager has framed the shown window: until then it counts as
+    // none, and the size is set again, keeping the frame's top-left, when it appears.
     void aussenGroesseSetzen(int breite, int hoehe);
 
     QString fensterdatei() const { return m_datei; }
@@ -69,7 +73,8 @@ private:
     QString m_section;
     Groesse m_groesse;
     std::unique_ptr<TINIWindowsObject> m_fenster;
-    QSize m_aussenGroesse;  // waiting for the first showing; invalid when none
+    bool m_gezeigt = false;  // shown at least once in this run
+    kav::FensterRahmenZiel* m_rahmenZiel;
 };
 
 // Full path of a window INI file in the current tenant's folder.

@@ -4,7 +4,6 @@
 #include "settings/strtoint.h"
 #include "settings/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -60,8 +59,7 @@ QStringView valueOf(QStringView line) { return trimBlanks(line.sliced(line.index
 // would be dropped by the reader, so the value is kept in one more pair of quotes.
 QString storable(const QString& value)
 {
-    QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString v = text::singleLine(value);
     if (v.isEmpty())
         return v;
     const bool quotedAlready = v.size() >= 2 && isQuote(v.front()) && v.back() == v.front();
@@ -96,15 +94,15 @@ qsizetype nextLineStart(const QByteArray& bytes, qsizetype pos, text::Encoding e
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
-    const QFileInfo info(m_path);
-    if (!info.exists())
+    // QFileInfo::exists follows links: a dangling one counts as missing.
+    if (!QFileInfo::exists(m_path))
         return;
-    QFile file(m_path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    const auto bytes = text::readBytes(m_path);
+    if (!bytes) {
         m_unreadable = true;
         return;
     }
-    load(file.readAll());
+    load(*bytes);
 }
 
 void IniFile::load(const QByteArray& bytes)
@@ -169,7 +167,39 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     const Place place = find(section, key);
     if (place.key < 0)
         return defaultValue;
-    QStringView v = valueOf(m_lines[place.key].text);
+    return valueAt(place.key);
+}
+
+IniSection IniFile::ReadSection(const QString& section) const
+{
+    IniSection result;
+    const Place place = find(section, QString());
+    if (place.section < 0)
+        return result;
+    for (qsizetype j = place.section + 1; j < m_lines.size(); ++j) {
+        const QString& t = m_lines[j].text;
+        if (sectionName(t))
+            break;
+        // The first of two equal keys counts, as for ReadString.
+        const auto name = keyName(t);
+        if (!name)
+            continue;
+        const QString folded = name->toString().toCaseFolded();
+        if (!result.m_values.contains(folded))
+            result.m_values.insert(folded, valueAt(j));
+    }
+    return result;
+}
+
+QString IniSection::ReadString(const QString& key, const QString& defaultValue) const
+{
+    const auto it = m_values.constFind(key.toCaseFolded());
+    return it == m_values.cend() ? defaultValue : *it;
+}
+
+QString IniFile::valueAt(qsizetype index) const
+{
+    QStringView v = valueOf(m_lines[index].text);
     if (v.size() >= 2 && isQuote(v.front()) && v.back() == v.front())
         v = v.sliced(1, v.size() - 2);
     if (v.size() > kMaxValueLength) {

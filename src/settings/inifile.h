@@ -3,11 +3,24 @@
 #include "settings/textcodec.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
 
 namespace kav::ini {
+
+// The keys of one section, read in one pass for a caller that asks many of them
+// (ReadString searches the file from its start each time).
+class IniSection {
+public:
+    // As IniFile::ReadString for this section.
+    QString ReadString(const QString& key, const QString& defaultValue) const;
+
+private:
+    friend class IniFile;
+    QHash<QString, QString> m_values;  // case-folded key name -> value
+};
 
 // One INI file, read once into memory and saved once, with the rules of the Windows
 // profile files that the program's INI files come from:
@@ -32,6 +45,7 @@ public:
     text::Encoding encoding() const { return m_encoding; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    IniSection ReadSection(const QString& section) const;
     // StrToInt of the stored text; throws kav::Fehler when it is no number.
     std::int32_t ReadInteger(const QString& section, const QString& key, std::int32_t defaultValue) const;
 
@@ -57,6 +71,7 @@ private:
 
     void load(const QByteArray& bytes);
     Place find(const QString& section, const QString& key) const;
+    QString valueAt(qsizetype index) const;  // the value of a key line, as ReadString gives it
     void setLine(qsizetype index, const QString& text);
     void insertLine(qsizetype index, const QString& text);
     QString lineEnd() const;

@@ -88,9 +88,10 @@ TINIDabaDriverObject::TINIDabaDriverObject(const QString& dateiname) : inidatein
 
 void TINIDabaDriverObject::Read_Settings()
 {
-    const IniFile ini(inidateiname);
+    // Read in one pass: key by key from the file's start took seconds for long lists.
+    const kav::ini::IniSection section = IniFile(inidateiname).ReadSection(QStringLiteral("DabaSettings"));
     for (int i = 1;; ++i) {
-        const QString name = ini.ReadString(QStringLiteral("DabaSettings"), QStringLiteral("File") + kav::IntToStr(i), QString());
+        const QString name = section.ReadString(QStringLiteral("File") + kav::IntToStr(i), QString());
         if (name.isEmpty())
             break;
         filelist.append(name);

@@ -1,9 +1,11 @@
 #include "settings/instanceguard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstanz, "kavelindras.instance")
@@ -14,10 +16,24 @@ namespace {
 const QByteArray kNachVorne = QByteArrayLiteral("kavelindras: nach vorne\n");
 constexpr int kWartezeitMs = 2000;
 
-void laufendeBitten()
+QString eigenerName() { return QStringLiteral("kavelindras-%1").arg(::getuid()); }
+
+QString eigenerTempOrdner() { return QDir(QDir::tempPath()).filePath(eigenerName()); }
+
+// A folder only this user can write: a real folder (no link), owned by the user, with
+// no write permission for group or others.
+bool nurFuerMich(const QString& ordner)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ordner).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+void laufendeBitten(const QString& name)
 {
     QLocalSocket socket;
-    socket.connectToServer(InstanceGuard::serverName());
+    socket.connectToServer(name);
     if (!socket.waitForConnected(kWartezeitMs)) {
         qCInfo(lcInstanz) << "another instance runs but does not answer:" << socket.errorString();
         return;
@@ -39,23 +55,40 @@ InstanceGuard::~InstanceGuard()
     freigeben();
 }
 
+QString InstanceGuard::ordner()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && !QDir::isRelativePath(runtime) && nurFuerMich(runtime))
+        return QDir::cleanPath(runtime);
+    // Made 0700; when it is there already it must be the user's own: another user who
+    // made it first is refused, not followed.
+    const QString eigener = eigenerTempOrdner();
+    ::mkdir(QFile::encodeName(eigener).constData(), 0700);
+    return nurFuerMich(eigener) ? eigener : QString();
+}
+
 QString InstanceGuard::serverName()
 {
-    QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (ordner.isEmpty() || QDir::isRelativePath(ordner))
-        ordner = QDir::tempPath();
-    return QDir(ordner).filePath(QStringLiteral("kavelindras-%1").arg(::getuid()));
+    const QString o = ordner();
+    return o.isEmpty() ? QString() : QDir(o).filePath(eigenerName());
 }
 
 InstanceGuard::Start InstanceGuard::start()
 {
     const QString name = serverName();
+    if (name.isEmpty()) {
+        qCWarning(lcInstanz).noquote()
+            << "no folder that only this user can write for the single-instance lock"
+            << "($XDG_RUNTIME_DIR unusable, and" << eigenerTempOrdner()
+            << "not the user's own with mode 0700) - starting without protection against a second start";
+        return Start::Erste;
+    }
     auto sperre = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
     // Only a dead holder makes the lock stale, never its age: the program runs for days.
     sperre->setStaleLockTime(0);
     if (!sperre->tryLock(0)) {
         if (sperre->error() == QLockFile::LockFailedError) {
-            laufendeBitten();
+            laufendeBitten(name);
             return Start::Weitere;
         }
         qCWarning(lcInstanz) << "no single-instance lock possible in" << name << "- starting unprotected";

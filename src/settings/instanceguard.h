@@ -36,8 +36,14 @@ public:
     bool haeltSperre() const;
     void freigeben();
 
-    // "kavelindras-" and the user id, in $XDG_RUNTIME_DIR or else the temp folder;
-    // the lock file is this name with ".lock".
+    // The folder of lock and socket, one that only this user can write (checked: owner
+    // and mode), or another local user could take the lock first: $XDG_RUNTIME_DIR when
+    // it is such a folder, else "kavelindras-" and the user id in the temp folder, made
+    // 0700. Empty when neither is the user's own; the program then starts unprotected
+    // and says so.
+    static QString ordner();
+    // "kavelindras-" and the user id in that folder, empty without one; the lock file is
+    // this name with ".lock".
     static QString serverName();
 
 private:

@@ -1,9 +1,14 @@
 #include "settings/oberflaeche.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace kav::ui {
 
@@ -44,6 +49,39 @@ QPushButton* flacherKnopf(const QString& text, QWidget* parent, QColor hintergru
                                         "QPushButton:disabled { color: #c0c0c0; }")
                              .arg(hintergrund.name(), schriftfarbe.name(), hintergrund.darker(120).name()));
     return knopf;
+}
+
+void einpassen(QWidget* beschriftet)
+{
+    QString text;
+    int rand = 0;
+    if (auto* l = qobject_cast<QLabel*>(beschriftet)) {
+        text = l->text();
+        rand = 2 * l->margin() + std::max(l->indent(), 0) + l->frameWidth() * 2;
+    } else if (auto* b = qobject_cast<QAbstractButton*>(beschriftet)) {
+        text = b->text();
+        rand = 8;
+    }
+    text.remove(QLatin1Char('&'));
+    const auto breite = [&text](const QFont& f) {
+        const QFontMetrics fm(f);
+        int breit = 0;
+        for (const QString& zeile : text.split(QLatin1Char('\n')))
+            breit = std::max(breit, fm.horizontalAdvance(zeile.trimmed()));
+        return breit;
+    };
+    QFont f = beschriftet->font();
+    const int grenze = beschriftet->width() - rand;
+    if (breite(f) <= grenze)
+        return;
+    if (f.pixelSize() > 0) {
+        while (breite(f) > grenze && f.pixelSize() > 8)
+            f.setPixelSize(f.pixelSize() - 1);
+    } else {
+        while (breite(f) > grenze && f.pointSizeF() > 6.0)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    beschriftet->setFont(f);
 }
 
 } // namespace kav::ui

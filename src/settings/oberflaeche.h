@@ -31,6 +31,11 @@ private:
 QPushButton* flacherKnopf(const QString& text, QWidget* parent, QColor hintergrund = QColor(100, 149, 237),
                           QColor schriftfarbe = Qt::white, int schriftpixel = 16);
 
+// Makes a label's or button's caption fit its width: the font gets smaller, a pixel (or
+// half a point) at a time, until the widest line fits. The sizes of the windows were laid
+// out for narrower fonts than this system's.
+void einpassen(QWidget* beschriftet);
+
 inline const QColor kKornblumenblau{100, 149, 237};
 inline const QColor kGold{255, 215, 0};
 

@@ -66,7 +66,7 @@ void TPickListe::SaveToFile(const QString& dateiname)
 {
     QString text;
     for (const QString& eintrag : std::as_const(eintraege))
-        text += eintrag + QStringLiteral("\r\n");
+        text += kav::text::singleLine(eintrag) + QStringLiteral("\r\n");  // a break would make several entries
     const auto ziel = kav::text::encodingFor(text, kodierung);
     if (!kav::text::writeFile(dateiname, kav::text::encode(text, ziel)))
         throw kav::Fehler(QStringLiteral("Datei %1 kann nicht geschrieben werden").arg(dateiname));

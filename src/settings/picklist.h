@@ -7,7 +7,8 @@
 
 // A pick list: the entries the order dialog offers for one field, kept in a plain text
 // file of the tenant's folder, one entry per line. Entries stay exactly as read or typed
-// (blanks, empty entries and duplicates included) and in the file's order.
+// (blanks, empty entries and duplicates included) and in the file's order; only a line
+// break inside an entry is written as a blank, or it would read back as two entries.
 //
 // The file keeps its encoding: the list remembers the one it was last read in (a UTF-8,
 // UTF-16 LE or UTF-16 BE mark, else Windows-1252) and writes it back so, every entry

@@ -152,4 +152,9 @@ Encoding encodingFor(const QString& text, Encoding remembered)
     return remembered;
 }
 
+QString singleLine(QString text)
+{
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 } // namespace kav::text

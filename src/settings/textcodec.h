@@ -41,6 +41,10 @@ QString decodeAs(QByteArrayView bytes, Encoding encoding);
 QByteArray encodeAs(const QString& text, Encoding encoding);
 QByteArray markOf(Encoding encoding);  // empty for 8-bit text
 
+// Every CR and LF replaced by a blank: a value of a line-based file (an INI value, a
+// pick-list entry) must stay on its one line.
+QString singleLine(QString text);
+
 bool fitsWindows1252(const QString& text);
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(const QString& text);  // only for text that fits

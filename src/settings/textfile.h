@@ -2,16 +2,24 @@
 
 #include "settings/textcodec.h"
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
 namespace kav::text {
 
-// Reads a whole file; nullopt when it does not exist or cannot be opened.
+// The bytes of a regular file; nullopt when it is missing, cannot be opened or is no
+// regular file at all: a FIFO would block the reader and a device such as /dev/zero
+// never ends, so they count as unreadable.
+std::optional<QByteArray> readBytes(const QString& path);
+
+// Reads and decodes a whole file; nullopt as readBytes.
 std::optional<Decoded> readFile(const QString& path);
 
-// Writes the file whole and atomically (QSaveFile): a refused write leaves the previous
-// file as it was. Returns false when the folder is missing or the file is refused.
+// Writes the file whole and atomically (QSaveFile): the old file is replaced only once
+// every byte has reached the disk, so a refused or incomplete write (a full disk, say)
+// leaves it byte for byte as it was. Returns false when the folder is missing, the file
+// is refused or is no regular file, or the path lies where no base folder could be found.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kav::text

@@ -401,10 +401,11 @@ void TFRM_Main::Wiedereroeffnen()
         CommonINIWinObject = std::make_unique<TINIWindowsObject>(ordner + w.datei, QString::fromLatin1(w.section));
         const TINIWindowsObject& f = *CommonINIWinObject;
         if (f.Get_status() == 1) {
+            // Place and size before showing: the window manager frames the window at its place.
             w.dialog->move(f.Get_xpos(), f.Get_ypos());
-            w.dialog->zeigen();
             if (w.groesse)
                 w.dialog->aussenGroesseSetzen(f.Get_width(), f.Get_height());
+            w.dialog->zeigen();
         }
         CommonINIWinObject.reset();
     }
@@ -467,6 +468,13 @@ void TFRM_Main::Speichern_Angebote()
         && Meldung_Frage(x(), y(), width(), height(), kav::Meldungsart::Information,
                          QStringLiteral("Sollen die Auftragsdaten gespeichert werden?")))
         Dlg_AuftragEdit->BTN_AuftragSpeichernClick();
+}
+
+void TFRM_Main::zeigen()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TFRM_Main::Show_Mandant(QObject*)

@@ -38,6 +38,11 @@ public:
 
     void Show_Mandant(QObject* Sender = nullptr);
 
+    // Shows the window and asks the window system to activate it: the first activation
+    // (reopened dialogs, start-up errors) must not wait for a click where no window
+    // manager activates a new window by itself.
+    void zeigen();
+
     // Whether a client library can be loaded from `pfad` (empty: the system's). Tests
     // replace it to play a machine without one.
     static std::function<bool(const QString& pfad)> BibliothekLadbar;

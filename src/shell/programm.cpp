@@ -19,13 +19,36 @@
 #include "printing/druckvorschau.h"
 #include "printing/qrcode.h"
 #include "settings/anwendung.h"
+#include "settings/boxpresenter.h"
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"
 #include "shell/mainform.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
 
 namespace kav::shell {
+namespace {
+
+Q_LOGGING_CATEGORY(lcUnbeaufsichtigt, "kavelindras.signal")
+
+// Nobody is there to answer: each box takes the answer of Escape and is only logged.
+class UnbeaufsichtigteBoxen : public kav::BoxPresenter {
+public:
+    kav::Antwort zeige(const kav::Box& box) override
+    {
+        qCWarning(lcUnbeaufsichtigt).noquote() << box.titel << ":" << box.text.simplified();
+        return box.abbruch;
+    }
+};
+
+UnbeaufsichtigteBoxen g_unbeaufsichtigt;
+
+} // namespace
 
 Programm::Programm() = default;
 
@@ -91,8 +114,36 @@ int Programm::ausfuehren()
     QApplication::setQuitOnLastWindowClosed(false);
     QEventLoop schleife;
     QObject::connect(FRM_Main, &TFRM_Main::geschlossen, &schleife, &QEventLoop::quit);
-    FRM_Main->show();
+    m_schleifenEbene = QThread::currentThread()->loopLevel() + 1;
+    FRM_Main->zeigen();
     return schleife.exec();
+}
+
+void Programm::beendenOhneFragen()
+{
+    kav::setBoxPresenter(&g_unbeaufsichtigt);
+    // Closed already (the user's closing went on once its question box was gone).
+    if (!FRM_Main || !FRM_Main->isVisible())
+        return;
+    // The main window closes from the program's own loop only: closing it from inside a
+    // modal window's loop would pull the database from under that window's caller.
+    if (QWidget* menue = QApplication::activePopupWidget()) {
+        menue->close();
+    } else if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Its own closing first (a dialog's close work, a box's Escape answer); a dialog
+        // that refuses is hidden as the shutdown hides the others.
+        modal->close();
+        if (modal->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->hide();
+        }
+    } else if (QThread::currentThread()->loopLevel() <= m_schleifenEbene) {
+        FRM_Main->close();
+        return;
+    }
+    QTimer::singleShot(10, FRM_Main, [this] { beendenOhneFragen(); });
 }
 
 void Programm::herunterfahren()

@@ -28,6 +28,11 @@ public:
     // section (a failure shows the error box and the next goes on) and destroys it.
     void herunterfahren();
 
+    // Ends the run as closing the main window does, with nobody there to answer: open menus
+    // and modal windows are closed first, and from now on every box takes its Escape answer
+    // (a save question: No) and goes to the log instead of the screen.
+    void beendenOhneFragen();
+
     // What happened, in order: "+Name" for each creation, "-Name" for each destruction.
     const QStringList& protokoll() const { return m_protokoll; }
 
@@ -44,6 +49,7 @@ private:
 
     std::vector<Objekt> m_objekte;
     QStringList m_protokoll;
+    int m_schleifenEbene = 1;  // the event loop level of ausfuehren()
 };
 
 } // namespace kav::shell

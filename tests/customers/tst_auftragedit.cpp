@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -229,15 +230,94 @@ private slots:
         QCOMPARE(f.dlg.DBCBX_GlasBezeichL->currentText(), QString("Gleitsicht"));
         QCOMPARE(f.a().FieldByName("GLASBEZEICHL").AsString(), QString("Gleitsicht"));
 
-        // Another letter case is no new entry (the box may complete it to the entry's spelling).
+        // Another letter case is no new entry; the text is stored as typed.
         f.dlg.DBCBX_GlasBezeichL->lineEdit()->clear();
         f.tippen(f.dlg.DBCBX_GlasBezeichL, "GLEITSICHT");
         f.dlg.DBED_GlasIndexR->setFocus();
         QTRY_VERIFY(f.dlg.DBED_GlasIndexR->hasFocus());
         QCOMPARE(GBezeichnungListe.Count(), 2);
-        QCOMPARE(f.a().FieldByName("GLASBEZEICHL").AsString().toUpper(), QString("GLEITSICHT"));
+        QCOMPARE(f.a().FieldByName("GLASBEZEICHL").AsString(), QString("GLEITSICHT"));
         QCOMPARE(kavtest::readBytes(datei), QByteArray("\xEF\xBB\xBF") + "Einst\xC3\xA4rke\r\nGleitsicht\r\n");
         QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    // Every pick-list box stores what was typed; the list's spelling only keeps the
+    // entry from being added twice.
+    void pickListBoxesStoreTheTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("glasses type") << "DBCBX_Brillenart" << "BRILLENART" << "BRILLENART.TXT";
+        QTest::newRow("lens maker") << "DBCBX_Glashersteller" << "GLASHERSTELLER" << "GHERSTELLER.TXT";
+        QTest::newRow("designation right") << "DBCBX_GlasBezeichR" << "GLASBEZEICHR" << "GBEZEICHNUNG.TXT";
+        QTest::newRow("designation left") << "DBCBX_GlasBezeichL" << "GLASBEZEICHL" << "GBEZEICHNUNG.TXT";
+        QTest::newRow("coating right") << "DBCBX_GlasVerguetungR" << "GLASVERGUETR" << "GVERGUETUNG.TXT";
+        QTest::newRow("coating left") << "DBCBX_GlasVerguetungL" << "GLASVERGUETL" << "GVERGUETUNG.TXT";
+        QTest::newRow("frame maker") << "DBCBX_Fassunglieferant" << "FASSUNGLIEFERANT" << "FHERSTELLER.TXT";
+        QTest::newRow("frame line") << "DBCBX_Fassunglinie" << "FASSUNGLINIE" << "FLINIE.TXT";
+        QTest::newRow("frame model") << "DBCBX_Fassungmodell" << "FASSUNGMODELL" << "FMODELL.TXT";
+    }
+    void pickListBoxesStoreTheTextAsTyped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, spalte);
+        QFETCH(QString, datei);
+        Auftragsfenster f;
+        const QByteArray inhalt = QByteArray("\xEF\xBB\xBF") + "Gleitsicht\r\nZeiss\r\n";
+        kavtest::writeBytes(Get_PicklistenPfad(datei), inhalt);
+        Laden_Picklisten();
+        f.kunde(1);
+        f.zeigen();
+        auto* c = f.dlg.findChild<QComboBox*>(box);
+        QVERIFY(c);
+        f.tippen(c, "gleitsicht");
+        QTest::keyClick(c, Qt::Key_Tab);
+        QTRY_VERIFY(!c->hasFocus());
+        QCOMPARE(f.a().FieldByName(spalte).AsString(), QString("gleitsicht"));
+        QCOMPARE(c->currentText(), QString("gleitsicht"));
+        QCOMPARE(eintraege(c), (QStringList{"Gleitsicht", "Zeiss"}));
+        QCOMPARE(kavtest::readBytes(Get_PicklistenPfad(datei)), inhalt);
+    }
+
+    // Tabbing through every field of an order changes nothing: closing asks nothing,
+    // and printing is not refused.
+    void passingThroughTheDialogChangesNothing()
+    {
+        Auftragsfenster f;
+        kavtest::writeBytes(Get_PicklistenPfad("BRILLENART.TXT"), QByteArray("\xEF\xBB\xBF") + "Gleitsicht\r\n");
+        kavtest::writeBytes(Get_PicklistenPfad("FLINIE.TXT"), QByteArray("\xEF\xBB\xBF") + "Sport\r\n");
+        Laden_Picklisten();
+        f.l.sql("UPDATE AUFTRAGTAB SET BRILLENART = 'Gleitsicht', FASSUNGLINIE = 'Sport', SPHR = 1.1, "
+                "AUFTRAGDATUM = '2024-03-05', BEMERKUNG = 'Etui' WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 10));
+        f.zeigen();
+        f.tippen(f.dlg.DBED_Auftragdatum, QString());
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!f.a().Modified());
+        f.dlg.close();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Gleitsicht"));
+    }
+
+    // The 80 x 80 picture is the program's own, also without an icon theme.
+    void orderPictureShowsWithoutIconTheme()
+    {
+        QIcon::setThemeName(QStringLiteral("kein-thema"));
+        Auftragsfenster f;
+        auto* bild = f.dlg.findChild<QLabel*>("IMG_Brille");
+        QVERIFY(bild);
+        const QImage b = bild->pixmap().toImage();
+        QCOMPARE(b.size(), QSize(80, 80));
+        int gemalt = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                gemalt += qAlpha(b.pixel(x, y)) > 0;
+        QVERIFY2(gemalt > 800, qPrintable(QString::number(gemalt)));
     }
 
     void pickListWriteFailureGoesToTheErrorBox()
@@ -387,6 +467,10 @@ private slots:
         QTest::newRow("axis halves to even")
             << "" << "KNR = 4" << "ACHSER = 1.5, ACHSEL = 2.5"
             << "xxxxx; ;  0,00   ;    ; ;0,00;0,00;0,00;0,00;2;2;0,00;0,00;0,00;0,00;0,0;0,0; ;";
+        // The stored floats rounded once, as the screen shows them (not 1,26 / 2,3 / 100,0).
+        QTest::newRow("rounded once")
+            << "" << "KNR = 4" << "SPHR = 1.2549, SPHL = 2.249, NTHR = 99.95, NTHL = 2.249"
+            << "xxxxx; ;  0,00   ;    ; ;+1,25;+2,25;0,00;0,00;0;0;0,00;0,00;0,00;0,00;99,9;2,2; ;";
         // A ";" in the user name would shift every field for the reader.
         QTest::newRow("user name cleaned")
             << "Optik;Nord" << "KNR = 4" << "ANR = 40"
@@ -410,6 +494,13 @@ private slots:
         const QString text = f.dlg.Get_QRCodeText();
         GetAppEnvironment()->Set_Lizenzcode(QString());
         QCOMPARE(text, payload);
+        // The screen shows the same digits as the code.
+        if (QTest::currentDataTag() == QLatin1String("rounded once")) {
+            QCOMPARE(f.dlg.DBED_SPHR->text(), QString("1,25"));
+            QCOMPARE(f.dlg.DBED_SPHL->text(), QString("2,25"));
+            QCOMPARE(f.dlg.DBED_HOEHER->text(), QString("99,9"));
+            QCOMPARE(f.dlg.DBED_HOEHEL->text(), QString("2,2"));
+        }
         if (QTest::currentDataTag() == QLatin1String("all empty"))
             QCOMPARE(text.size(), 79);
     }

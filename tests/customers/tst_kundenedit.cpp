@@ -1,3 +1,4 @@
+#include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
@@ -114,6 +115,45 @@ private slots:
         QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
     }
 
+    // "Kunde speichern" settles a pending new order whose number another workstation took
+    // meanwhile: nothing of the save counts, and both records show as unsaved again.
+    void aSaveIsAllOrNothing()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.a().Insert();
+        f.a().FieldByName("ANR").SetAsInteger(30);
+        f.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (30, 5)");
+            andere->Commit();
+        }
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        try {
+            f.edit->BTN_KundeSpeichernClick();
+            QFAIL("saved");
+        } catch (const kav::Fehler& e) {
+            QVERIFY2(e.text().contains("PRIMARY"), qPrintable(e.text()));  // why: the order's number
+        }
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE ORT = 'Hamburg'"), 0);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 1"), 2);
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QVERIFY(f.k().Modified());
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+        QCOMPARE(f.a().State(), DatasetState::Insert);
+        QVERIFY(f.a().Modified());
+        QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+
+        // Given a free number, the same save stores both.
+        f.a().FieldByName("ANR").SetAsInteger(31);
+        f.edit->BTN_KundeSpeichern->click();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
+        QCOMPARE(f.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 31"), 1);
+        QVERIFY(!f.k().Modified());
+    }
+
     void saveWithoutNameIsRefused()
     {
         Kundenfenster f;
@@ -166,6 +206,26 @@ private slots:
         QCOMPARE(f.boxen.last().text, kav::meldung::infoText(text));
         QVERIFY(!f.edit->neuerkunde);
         QCOMPARE(f.knr(), 1);
+    }
+
+    // "Neuer Auftrag" sees the text being typed: the customer counts as changed.
+    void newOrderCommandSeesTheTextBeingTyped()
+    {
+        Kundenfenster f;
+        TDlg_AuftragEdit auftrag;
+        Dlg_AuftragEdit = &auftrag;
+        auftrag.FormCreate();
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Titel, "T");
+        QTest::mouseClick(f.edit->BTN_NeuerAuftrag, Qt::LeftButton);
+        Dlg_AuftragEdit = nullptr;
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QVERIFY(!auftrag.neuerauftrag);
+        QVERIFY(!auftrag.isVisible());
+        QVERIFY(f.edit->DBED_Titel->hasFocus());
+        QCOMPARE(f.a().State(), kav::db::DatasetState::Browse);
     }
 
     void newCustomerWhilePendingDoesNothing()
@@ -309,8 +369,9 @@ private slots:
         QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Brillenart"));
         QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QString("Datum"));
         QCOMPARE(grid->columnWidth(0), 57);
-        QCOMPARE(grid->columnWidth(1), 147);
-        QCOMPARE(grid->columnWidth(2), 71);
+        // The date column is as wide as a whole date needs; the glasses type gives it up.
+        QCOMPARE(grid->columnWidth(1) + grid->columnWidth(2), 147 + 71);
+        QCOMPARE(grid->columnWidth(2), std::max(71, kav::kunden::spaltenBreite(grid, QStringLiteral("28.12.2024"))));
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QString("10"));
         QCOMPARE(m->index(0, 1).data().toString(), QString("Gleitsicht"));

@@ -1,6 +1,8 @@
+#include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
+#include "settings/picklist.h"
 
 #include <QHeaderView>
 
@@ -19,6 +21,20 @@ void titelKlick(TDlg_Kundenliste* liste, int spalte)
     QHeaderView* kopf = liste->DB_KundenlisteGrid->horizontalHeader();
     const QPoint mitte(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) / 2, kopf->height() / 2);
     QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, mitte);
+}
+
+void zeileKlick(TDlg_Kundenliste* liste, int zeile)
+{
+    QTableView* grid = liste->DB_KundenlisteGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(zeile, kName)).center());
+}
+
+void tippe(QLineEdit* e, const QString& text)
+{
+    Kundenfenster::aktiv(e->window());
+    Kundenfenster::betrete(e);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, text);
 }
 
 bool fett(TDlg_Kundenliste* liste, int spalte)
@@ -162,7 +178,8 @@ private slots:
         f.liste->BTN_NeuerKunde->click();
         QVERIFY(f.boxen.boxes().isEmpty());
         QVERIFY(f.edit->neuerkunde);
-        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Lesebrille'"), 0);
+        // The new customer's empty order list settled the changed order: stored, not lost.
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Lesebrille'"), 1);
     }
 
     void newCustomerAlreadyPendingOnlyShowsTheDialog()
@@ -218,6 +235,104 @@ private slots:
         QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
         QCOMPARE(f.k().State(), DatasetState::Browse);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+    }
+
+    // Typed in the customer dialog, then another customer clicked in the list: the move
+    // stores the change for good, so neither closing nor exiting can lose it.
+    void aChangeAMoveStoredIsNeverLost()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));  // Bauer, Berlin
+        f.edit->zeigen();
+        f.liste->zeigen();
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 0);
+        QCOMPARE(f.knr(), 3);  // Anton
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
+        f.edit->BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());  // nothing left to ask about
+        // The exit's end: datasets closed, connection closed.
+        f.a().Close();
+        f.k().Close();
+        f.laden.daba.daba_connect.Disconnect();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
+    }
+
+    // The customer was deleted at another workstation meanwhile: the move stores nothing,
+    // says why, and stays on the changed record for the user to decide.
+    void aMoveWhoseStoreFailsStaysOnTheRecord()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.edit->zeigen();
+        f.liste->zeigen();
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 1");
+            andere->Commit();
+        }
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 0);
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QVERIFY2(f.boxen.last().text.contains(kav::db::Dataset::kAnderswoGeaendert), qPrintable(f.boxen.last().text));
+        QCOMPARE(f.knr(), 1);
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QVERIFY(f.k().Modified());
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+        QCOMPARE(f.liste->DB_KundenlisteGrid->currentIndex().row(), 2);  // Bauer's row
+        QCOMPARE(f.liste->DB_KundenlisteGrid->model()->index(2, kOrt).data().toString(), QString("Hamburg"));
+    }
+
+    // A new order typed into and left pending while another customer is chosen is stored
+    // with its customer, and the order dialog then closes without asking.
+    void aPendingNewOrderIsStoredWhenAnotherCustomerIsChosen()
+    {
+        Kundenfenster f;
+        TDlg_AuftragEdit auftrag;
+        Dlg_AuftragEdit = &auftrag;
+        auftrag.FormCreate();
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        QVERIFY(f.k().Locate("KNR", 2));  // Bäcker
+        f.liste->zeigen();
+        Kundenfenster::aktiv(f.liste.get());
+        f.liste->BTN_NeuerAuftrag->click();
+        QVERIFY(auftrag.neuerauftrag);
+        tippe(auftrag.DBED_Fassungfarbe, "Rot");
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 0);
+        QCOMPARE(f.knr(), 3);  // Anton
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 30 AND KNR = 2 AND FASSUNGFARBE = 'Rot'"), 1);
+        auftrag.BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!auftrag.neuerauftrag);
+        Dlg_AuftragEdit = nullptr;
+        Freigeben_Picklisten();
+    }
+
+    // The hourglass shows while a statement runs (reading rows included), once however
+    // many statements run at a time.
+    void waitCursorWhileStatementsRun()
+    {
+        Kundenfenster f;
+        kav::fb::Verbindung& v = f.laden.daba.daba_connect.verbindung();
+        QVERIFY(!QApplication::overrideCursor());
+        auto kunden = v.prepare("SELECT KNR FROM KUNDENTAB")->oeffnen();
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            auto auftraege = v.prepare("SELECT ANR FROM AUFTRAGTAB")->oeffnen();
+            while (auftraege->next()) {
+            }
+            QVERIFY(QApplication::overrideCursor());
+        }
+        while (kunden->next()) {
+        }
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.k().MoveTo(0);  // reads the orders of another customer
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void rowColours()

@@ -1,5 +1,6 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
+#include "settings/mandant.h"
 
 using kavtest::Kundenfenster;
 
@@ -64,6 +65,30 @@ private slots:
         QVERIFY(f.edit->isVisible());
         QVERIFY(!f.liste->isVisible());
         QCOMPARE(f.edit->DBED_Name->text(), QString("Zimmer"));
+    }
+
+    // A new customer typed into and left pending while a search hits another customer is
+    // stored with its number used up; the dialog then closes without asking.
+    void aPendingNewCustomerLeftByAHitIsStored()
+    {
+        Kundenfenster f;
+        GetNummernkreis()->Set_Kundennummer(7);
+        f.edit->show();
+        Kundenfenster::aktiv(f.edit.get());
+        f.edit->BTN_NeuerKunde->click();
+        Kundenfenster::betrete(f.edit->DBED_Name);
+        QTest::keyClicks(f.edit->DBED_Name, "Neumann");
+        f.suche->show();
+        Kundenfenster::aktiv(f.suche.get());
+        Kundenfenster::betrete(f.suche->ED_Name);
+        QTest::keyClicks(f.suche->ED_Name, "zimmer");
+        QTest::mouseClick(f.suche->BTN_Suchen, Qt::LeftButton);
+        QCOMPARE(f.knr(), 5);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
+        f.edit->BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
     }
 
     void textsStayAndTheLabelFollowsTheCloseButton()

@@ -5,21 +5,52 @@
 #include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
 namespace kavtest {
 
 // A shop with a fresh database: three customers, orders for two of them.
 //   1 Bauer, Anna (Berlin): orders 10, 11      2 Ärger, Bernd (Bonn): order 20
 //   3 Zimmer, Carla (Köln): no orders
+//
+// With `ueberServer` the database lies in the private test server's folder and every
+// attachment goes through that server, so two attachments are two workstations
+// (scripts/test starts it; tests check serverLaeuft() first and skip without it).
 struct Laden {
+    // Removes a server's database file once the data module has let go of it.
+    struct Datei {
+        QString pfad;
+        ~Datei()
+        {
+            if (!pfad.isEmpty())
+                QFile::remove(pfad);
+        }
+    };
+
     kavtest::TestHome home;
-    QString pfad = home.data() + "/KAVELINDRAS/M1/SELVARIN3.FDB";
+    bool ueberServer;
+    QString pfad = ueberServer ? serverDatei() : home.data() + "/KAVELINDRAS/M1/SELVARIN3.FDB";
+    QString zugriff = ueberServer ? qEnvironmentVariable("KAV_FB_SERVER") + ":" + pfad : pfad;
+    Datei datei{ueberServer ? pfad : QString()};
     TDaba daba;
 
-    explicit Laden(bool mitDaten = true)
+    static bool serverLaeuft() { return !qEnvironmentVariable("KAV_FB_SERVER").isEmpty(); }
+    static QString serverDatei()
+    {
+        static int nr = 0;
+        return qEnvironmentVariable("KAV_FB_SERVER_DIR", QDir::tempPath()) + "/LADEN-"
+               + QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++nr) + ".FDB";
+    }
+
+    explicit Laden(bool mitDaten = true, bool ueberServer_ = false) : ueberServer(ueberServer_)
     {
         if (!kavtest::neueDatenbank(pfad))
             throw kav::Fehler("no database");
-        daba.daba_connect.setDatabase(pfad);
+        daba.daba_connect.setDatabase(zugriff);
         daba.daba_connect.Connect();
         if (mitDaten) {
             sql("INSERT INTO KUNDENTAB (KNR, NAME, VORNAME, ORT) VALUES (1, 'Bauer', 'Anna', 'Berlin')");
@@ -39,11 +70,17 @@ struct Laden {
     QString name() { return k().FieldByName("NAME").AsString(); }
     int knr() { return k().FieldByName("KNR").AsInteger(); }
     int anr() { return a().FieldByName("ANR").AsInteger(); }
+    // Another workstation's attachment.
+    std::unique_ptr<kav::fb::Verbindung> andere()
+    {
+        return std::make_unique<kav::fb::Verbindung>(QString(), zugriff, kav::db::Connection::kUser,
+                                                     kav::db::Connection::kPassword);
+    }
     // What another workstation sees: only committed rows.
     int gespeichert(const QString& zaehlSql)
     {
-        kav::fb::Verbindung andere(QString(), pfad, "SYSDBA", "x");
-        auto e = andere.prepare(zaehlSql)->oeffnen();
+        const auto v = andere();
+        auto e = v->prepare(zaehlSql)->oeffnen();
         return e->next() ? int(e->ganzzahl(0)) : -1;
     }
     QList<int> anrs()

@@ -1,6 +1,7 @@
 #include "database/daba.h"
 #include "helper_laden.h"
 #include "settings/fehler.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QSignalSpy>
@@ -37,7 +38,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Fehler, l.k().FieldByName("GIBTSNICHT"));
     }
 
-    void postStoresInsideTheTransactionUntilCommit()
+    void postIsPermanentAtOnce()
     {
         Laden l(false);
         QVERIFY(l.k().IsEmpty());
@@ -54,8 +55,6 @@ private slots:
         QVERIFY(!l.k().Modified());
         QCOMPARE(l.k().RecordCount(), 1);
         QCOMPARE(l.k().FieldByName("AUFDATUM").DisplayText(), QString("05.03.2024"));
-        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 0);
-        l.daba.daba_connect.Commit();
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Weiß'"), 1);
 
         // Editing writes through the old key, even when the key itself was changed.
@@ -63,7 +62,6 @@ private slots:
         QVERIFY(!l.k().Modified());
         l.k().FieldByName("KNR").SetAsInteger(4712);
         l.k().Post();
-        l.daba.daba_connect.Commit();
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4712"), 1);
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 1);
     }
@@ -169,19 +167,19 @@ private slots:
             else
                 l.k().MoveTo(1);
         };
-        // A modified new record is posted (not committed).
+        // A modified new record is posted and committed: nothing the user saw accepted
+        // waits in the transaction for a later commit.
         l.k().Insert();
         l.k().FieldByName("KNR").SetAsInteger(4);
         l.k().FieldByName("NAME").SetAsString("Neu");
         settle();
         QCOMPARE(l.k().State(), DatasetState::Browse);
         QCOMPARE(l.k().RecordCount(), 4);
-        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 3);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Neu'"), 1);
         // An untouched one is dropped.
         l.k().Insert();
         settle();
         QCOMPARE(l.k().RecordCount(), 4);
-        l.daba.daba_connect.Commit();
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
     }
 
@@ -358,8 +356,6 @@ private slots:
         l.a().FieldByName("BRILLENART").SetAsString("Gleitsicht");
         QVERIFY(l.k().Locate("KNR", 2));
         QCOMPARE(l.anrs(), QList<int>{20});
-        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Gleitsicht'"), 0);
-        l.daba.daba_connect.Commit();
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Gleitsicht' AND ANR = 10"), 1);
     }
 
@@ -528,18 +524,229 @@ private slots:
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR IN (1, 77)"), 0);
     }
 
-    void disconnectDropsWhatWasNotCommitted()
+    // A save is all or nothing: the customer's post settles a pending order whose number
+    // was taken meanwhile; then neither counts, and both show their unsaved state again.
+    void aFailedUnitOfWorkRestoresEverything()
     {
         Laden l;
         QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Insert();
+        l.a().FieldByName("ANR").SetAsInteger(20);  // customer 2's order
+        l.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
         l.k().Edit();
-        l.k().FieldByName("NAME").SetAsString("Gepostet");
+        l.k().FieldByName("NAME").SetAsString("Baumann");
+        QSignalSpy zeigen(&l.k(), &Dataset::datenGeaendert);
+        try {
+            kav::db::Arbeitseinheit einheit(l.daba.daba_connect);
+            l.k().Post();
+            einheit.Commit();
+            QFAIL("saved although the order failed");
+        } catch (const Fehler& e) {
+            QVERIFY2(e.text().contains("PRIMARY"), qPrintable(e.text()));
+        }
+        QCOMPARE(l.k().State(), DatasetState::Edit);
+        QVERIFY(l.k().Modified());
+        QCOMPARE(l.name(), QString("Baumann"));
+        QCOMPARE(l.k().WertIn(l.k().RecNo(), l.k().FieldByName("NAME").Index()).toString(), QString("Baumann"));
+        QCOMPARE(l.k().RecNo(), 1);  // Bauer's row, between Ärger and Zimmer
+        QCOMPARE(l.k().Zeilenzahl(), 3);
+        QVERIFY(!zeigen.isEmpty());  // the controls show the restored record
+        QCOMPARE(l.a().State(), DatasetState::Insert);
+        QVERIFY(l.a().Modified());
+        QCOMPARE(l.anr(), 20);
+        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+        QCOMPARE(l.a().RecordCount(), 2);  // 10 and 11, the new one still pending
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Baumann'"), 0);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Fernbrille'"), 0);
+
+        // The user mends the number and saves again.
+        l.a().FieldByName("ANR").SetAsInteger(12);
         l.k().Post();
-        l.a().Close();
-        l.k().Close();
-        l.daba.daba_connect.Disconnect();
-        QVERIFY(!l.daba.daba_connect.Connected());
-        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Bauer'"), 1);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Baumann'"), 1);
+        QCOMPARE(l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 12"), 1);
+    }
+
+    // A pending order that cannot be stored keeps its customer current: the move is refused.
+    void aMoveWhosePendingOrderFailsStaysOnItsCustomer_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("move") << "move";
+        QTest::newRow("locate") << "locate";
+        QTest::newRow("insert") << "insert";
+    }
+    void aMoveWhosePendingOrderFailsStaysOnItsCustomer()
+    {
+        QFETCH(QString, wie);
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.a().Insert();
+        l.a().FieldByName("ANR").SetAsInteger(20);  // customer 2's order
+        l.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
+        if (wie == "move")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().MoveTo(2));
+        else if (wie == "locate")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Locate("KNR", 3));
+        else
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Insert());
+        QCOMPARE(l.k().State(), DatasetState::Browse);
+        QCOMPARE(l.knr(), 1);
+        QCOMPARE(l.a().State(), DatasetState::Insert);
+        QCOMPARE(l.a().FieldByName("KNR").AsInteger(), 1);
+        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Fernbrille'"), 0);
+    }
+
+    // Two workstations: a modify or delete must change exactly one row.
+    void modifyAndDeleteChangeExactlyOneRow_data()
+    {
+        QTest::addColumn<QStringList>("anderswo");
+        QTest::addColumn<bool>("loeschen");
+        QTest::addColumn<int>("zeilenDanach");  // rows of key 1 in the database afterwards
+        const QStringList geloescht{"DELETE FROM KUNDENTAB WHERE KNR = 1"};
+        // The table needs no primary key, and numbers carry no lock.
+        const QStringList doppelt{"ALTER TABLE KUNDENTAB DROP CONSTRAINT PK_KUNDENTAB",
+                                  "INSERT INTO KUNDENTAB (KNR, NAME, ORT) VALUES (1, 'Zweite', 'Berlin')"};
+        QTest::newRow("modify, deleted elsewhere") << geloescht << false << 0;
+        QTest::newRow("delete, deleted elsewhere") << geloescht << true << 0;
+        QTest::newRow("modify, key twice") << doppelt << false << 2;
+        QTest::newRow("delete, key twice") << doppelt << true << 2;
+    }
+    void modifyAndDeleteChangeExactlyOneRow()
+    {
+        QFETCH(QStringList, anderswo);
+        QFETCH(bool, loeschen);
+        QFETCH(int, zeilenDanach);
+        if (!Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Laden l(true, true);
+        QVERIFY(l.k().Locate("KNR", 1));
+        {
+            auto andere = l.andere();
+            for (const QString& sql : anderswo) {
+                andere->ausfuehren(sql);
+                andere->Commit();
+            }
+        }
+        try {
+            if (loeschen) {
+                l.k().Delete();
+            } else {
+                l.k().Edit();
+                l.k().FieldByName("ORT").SetAsString("Hamburg");
+                l.k().Post();
+            }
+            QFAIL("no error");
+        } catch (const Fehler& e) {
+            QCOMPARE(e.text(), Dataset::kAnderswoGeaendert);
+        }
+        // Unsaved, for the user to decide.
+        QCOMPARE(l.knr(), 1);
+        QCOMPARE(l.k().RecordCount(), 3);
+        QCOMPARE(l.k().State(), loeschen ? DatasetState::Browse : DatasetState::Edit);
+        QCOMPARE(l.k().Modified(), !loeschen);
+        if (!loeschen)
+            QCOMPARE(l.k().FieldByName("ORT").AsString(), QString("Hamburg"));
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1"), zeilenDanach);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE ORT = 'Hamburg'"), 0);
+    }
+
+    // A row another workstation holds: the save gives up after a few seconds and says so.
+    void lockWaitIsBoundedAndTheRecordStaysUnsaved()
+    {
+        if (!Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Laden l(true, true);
+        auto andere = l.andere();
+        andere->ausfuehren("UPDATE KUNDENTAB SET ORT = 'Gesperrt' WHERE KNR = 1");  // not committed
+        QVERIFY(l.k().Locate("KNR", 1));
+        l.k().Edit();
+        l.k().FieldByName("ORT").SetAsString("Hamburg");
+        try {
+            l.k().Post();
+            QFAIL("the locked row was written");
+        } catch (const Fehler& e) {
+            QVERIFY2(e.text().contains("an einem anderen Arbeitsplatz bearbeitet"), qPrintable(e.text()));
+        }
+        QCOMPARE(l.k().State(), DatasetState::Edit);
+        QVERIFY(l.k().Modified());
+        QCOMPARE(l.k().FieldByName("ORT").AsString(), QString("Hamburg"));
+        andere->Rollback();
+        l.k().Post();  // free again
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
+    }
+
+    // Older installations keep texts without a character set, in Windows-1252; a WIN1252
+    // database holds the same bytes and is converted by the engine.
+    void eightBitTextIsWindows1252BothWays_data()
+    {
+        QTest::addColumn<QString>("zeichensatz");
+        QTest::addColumn<QByteArray>("ort");  // stored bytes of ORT
+        QTest::addColumn<QString>("ortText");
+        // 0x81 is undefined in Windows-1252; without a character set it still survives.
+        QTest::newRow("NONE") << "NONE" << QByteArray("K\xF6ln\x81") << QString("Köln\u0081");
+        QTest::newRow("WIN1252") << "WIN1252" << QByteArray("K\xF6ln") << QString("Köln");
+    }
+    void eightBitTextIsWindows1252BothWays()
+    {
+        QFETCH(QString, zeichensatz);
+        QFETCH(QByteArray, ort);
+        QFETCH(QString, ortText);
+        kavtest::TestHome home;
+        const QString pfad = home.root() + "/ALT.FDB";
+        QString schema = QString::fromUtf8(kavtest::readBytes(kavtest::sourceDir() + "/db/schema.sql"));
+        const QString aus = kavtest::isqlSkript(
+            QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 "
+                           "DEFAULT CHARACTER SET %3;\n%2\n"
+                           "INSERT INTO KUNDENTAB (KNR, NAME, ORT) VALUES (1, "
+                           "CAST(x'4DFC6C6C657280' AS VARCHAR(30) CHARACTER SET %3), "  // "Müller€"
+                           "CAST(x'%4' AS VARCHAR(30) CHARACTER SET %3));\n"
+                           "COMMIT;\n")
+                .arg(pfad, schema, zeichensatz, QString::fromLatin1(ort.toHex())));
+        QVERIFY2(QFile::exists(pfad), qPrintable(aus));
+        TDaba daba;
+        daba.daba_connect.setDatabase(pfad);
+        daba.daba_connect.Connect();
+        Dataset& k = daba.kunden_query;
+        k.Open();
+        QCOMPARE(k.FieldByName("NAME").AsString(), QString("Müller€"));
+        QCOMPARE(k.FieldByName("ORT").AsString(), ortText);
+        const auto bytes = [&](const char* spalte) {
+            auto e = daba.daba_connect.verbindung()
+                         .prepare(QStringLiteral("SELECT CAST(%1 AS VARCHAR(40) CHARACTER SET OCTETS) FROM KUNDENTAB")
+                                      .arg(QLatin1String(spalte)))
+                         ->oeffnen();
+            return e->next() ? e->textUtf8(0).toByteArray() : QByteArray("-");
+        };
+
+        // Saving another field writes the others back unchanged, byte for byte.
+        k.Edit();
+        k.FieldByName("VORNAME").SetAsString("Jürgen");
+        const QString voll = QString(30, QChar(u'ä'));  // 30 characters are 30 bytes here
+        k.FieldByName("STRASSE").SetAsString(voll);
+        k.Post();
+        QCOMPARE(bytes("NAME"), QByteArray("M\xFCller\x80"));
+        QCOMPARE(bytes("ORT"), ort);
+        QCOMPARE(bytes("VORNAME"), QByteArray("J\xFCrgen"));
+        QCOMPARE(bytes("STRASSE"), QByteArray(30, '\xE4'));
+        k.Close();
+        k.Open();
+        QCOMPARE(k.FieldByName("STRASSE").AsString(), voll);
+
+        // What Windows-1252 cannot hold is refused before anything is written.
+        k.Edit();
+        k.FieldByName("NAME").SetAsString("Ωmega");
+        k.FieldByName("VORNAME").SetAsString("Jörg");
+        try {
+            k.Post();
+            QFAIL("a text beyond Windows-1252 was stored");
+        } catch (const Fehler& e) {
+            // Without a character set the program refuses it itself, before any SQL.
+            if (zeichensatz == "NONE")
+                QVERIFY2(e.text().contains("Ωmega") && e.text().contains("westeuropäische"), qPrintable(e.text()));
+        }
+        QCOMPARE(k.State(), DatasetState::Edit);
+        QCOMPARE(bytes("NAME"), QByteArray("M\xFCller\x80"));
+        QCOMPARE(bytes("VORNAME"), QByteArray("J\xFCrgen"));
     }
 };
 

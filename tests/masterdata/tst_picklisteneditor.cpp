@@ -9,12 +9,14 @@
 #include "masterdata/glasverguetung.h"
 #include "settings/meldungen.h"
 #include "settings/picklist.h"
+#include "shell/eingabetaste.h"
 #include "testsupport/scriptedboxes.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -367,6 +369,30 @@ private slots:
         QVERIFY(boxen.boxes().isEmpty());
         h.dlg->show();
         QCOMPARE(kavtest::feldtext(h.dlg.get(), "ED_Hersteller"), QStringLiteral("Halb"));
+    }
+
+    // With the program's Enter handling: Enter in the entry field moves to "Übernehmen"
+    // and takes nothing over; Enter there takes the entry over.
+    void enterGehtZuUebernehmen()
+    {
+        Hersteller h;
+        TEingabeFilter filter;
+        qApp->installEventFilter(&filter);
+        QApplication::setActiveWindow(h.dlg.get());
+        QVERIFY(QTest::qWaitForWindowActive(h.dlg.get()));
+        auto* feld = h.dlg->findChild<QLineEdit*>("ED_Hersteller");
+        auto* knopf = h.dlg->findChild<QPushButton*>("BTN_Uebernehmen");
+        feld->setFocus();
+        QTRY_VERIFY(feld->hasFocus());
+        QTest::keyClicks(feld, "Halb");
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTRY_VERIFY(knopf->hasFocus());
+        QCOMPARE(h.lbx()->count(), 3);
+        QCOMPARE(feld->text(), QStringLiteral("Halb"));
+        QTest::keyClick(knopf, Qt::Key_Return);
+        QCOMPARE(h.lbx()->count(), 4);
+        QCOMPARE(h.lbx()->item(3)->text(), QStringLiteral("Halb"));
+        qApp->removeEventFilter(&filter);
     }
 };
 

@@ -83,36 +83,6 @@ class TstAuftragsdokument : public QObject {
 private slots:
     void initTestCase() { kavtest::useGermanLocale(); }
 
-    void tabellenzahl_data()
-    {
-        QTest::addColumn<double>("wert");
-        QTest::addColumn<int>("stellen");
-        QTest::addColumn<int>("nachkomma");
-        QTest::addColumn<bool>("plus");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("sphere with plus") << 1.25 << 4 << 2 << true << "+1,25";
-        QTest::newRow("zero has no sign") << 0.0 << 4 << 2 << true << "0,00";
-        QTest::newRow("negative cylinder") << -0.75 << 4 << 2 << true << "-0,75";
-        QTest::newRow("addition without plus") << 2.0 << 4 << 2 << false << "2,00";
-        QTest::newRow("axis") << 90.0 << 3 << 0 << false << "90";
-        QTest::newRow("height one decimal") << 22.0 << 3 << 1 << false << "22,0";
-        QTest::newRow("four significant digits first") << 123.456 << 4 << 2 << false << "123,50";
-        QTest::newRow("tie away from zero") << 0.125 << 4 << 2 << false << "0,13";
-        QTest::newRow("negative tie") << -0.125 << 4 << 2 << true << "-0,13";
-        QTest::newRow("tiny negative loses its sign") << -0.001 << 4 << 2 << true << "0,00";
-        QTest::newRow("carry into a new digit") << 99.996 << 4 << 2 << false << "100,00";
-        QTest::newRow("axis three digits") << 179.5 << 3 << 0 << false << "180";
-    }
-    void tabellenzahl()
-    {
-        QFETCH(double, wert);
-        QFETCH(int, stellen);
-        QFETCH(int, nachkomma);
-        QFETCH(bool, plus);
-        QFETCH(QString, text);
-        QCOMPARE(kav::druck::tabellenzahl(wert, stellen, nachkomma, plus), text);
-    }
-
     // A4, blank sheet, full tenant and order, with the eyeglass pass.
     void blankSheetFullOrder()
     {
@@ -158,6 +128,12 @@ private slots:
         const Wort absender = kavtest::wort(w, QStringLiteral("Optik"), 1);
         QVERIFY(std::abs(absender.x1 - 2500) <= kGenau);
         QVERIFY(std::abs(absender.y1 - 5500) <= kGenau);
+        // Firm, street and place are parted by visible hyphens on that line.
+        int striche = 0;
+        for (const Wort& x : w)
+            if (x.text == QLatin1String("-") && std::abs(x.y1 - absender.y1) <= kGenau)
+                ++striche;
+        QCOMPARE(striche, 2);
 
         // Address.
         y = 5500 + hoehe(7) + 2 + 500;

@@ -3,13 +3,19 @@
 #include "printing/druckerdialoge.h"
 #include "printing/druckvorschau.h"
 #include "printing/qrencoder.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
 #include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QToolButton>
 #include <QtTest>
@@ -108,6 +114,38 @@ private slots:
         QCOMPARE(pp->Zoom(), 100);
         dlg.close();
         dlg.FormDestroy();
+    }
+
+    // The toolbar shows the program's own pictures, whatever icon theme the desktop has.
+    void toolbarPicturesAreTheProgramsOwn()
+    {
+        QIcon::setThemeName(QStringLiteral("kein-thema"));
+        kavtest::TestHome home;
+        TDlg_Druckvorschau dlg;
+        const struct {
+            QToolButton* knopf;
+            kav::bilder::Motiv motiv;
+        } knoepfe[] = {{dlg.TB_ZoomIn, kav::bilder::Motiv::LupePlus},
+                       {dlg.TB_ZoomOut, kav::bilder::Motiv::LupeMinus},
+                       {dlg.TB_ZoomOrg, kav::bilder::Motiv::SeiteGanz}};
+        for (const auto& k : knoepfe) {
+            QVERIFY(!k.knopf->icon().isNull());
+            const QImage gezeigt = k.knopf->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(gezeigt, kav::bilder::zeichnen(k.motiv, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    // Qt's own print and page-setup dialogs speak German.
+    void qtDialogsAreGerman()
+    {
+        QVERIFY(kav::qtUebersetzungLaden());
+        QPrinter drucker;
+        QPrintDialog druck(&drucker);
+        QCOMPARE(druck.windowTitle(), QStringLiteral("Drucken"));
+        QPageSetupDialog seite(&drucker);
+        QCOMPARE(seite.windowTitle(), QStringLiteral("Seite einrichten"));
+        QDialogButtonBox knoepfe(QDialogButtonBox::Cancel);
+        QCOMPARE(knoepfe.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
     }
 
     void paperAndQrChoicesAreStored()

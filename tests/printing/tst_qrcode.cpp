@@ -1,4 +1,5 @@
 #include "helper_pdf.h"
+#include "printing/printpreview.h"
 #include "printing/druckerdialoge.h"
 #include "printing/qrcode.h"
 #include "printing/qrencoder.h"
@@ -150,15 +151,29 @@ private slots:
         QCOMPARE(dlg.Get_PixelY(4.5), pixel);
     }
 
-    // The code printed alone is a 4.5 cm square, quiet zone included.
+    // The code printed alone is a 4.5 cm square, quiet zone included, also when an order
+    // document went to the same printer before.
+    void printedSquareMeasures45mm_data()
+    {
+        QTest::addColumn<bool>("dokumentVorher");
+        QTest::newRow("first job") << false;
+        QTest::newRow("after a document") << true;
+    }
     void printedSquareMeasures45mm()
     {
+        QFETCH(bool, dokumentVorher);
         kavtest::TestHome home;
         QDir().mkpath(home.appDataPath() + QStringLiteral("M1"));
         TDlg_QRCode dlg;
         dlg.FormCreate();
         dlg.QRCode_Text = kBeispiel;
         dlg.Update_QRCode();
+        if (dokumentVorher) {
+            pdfDrucker(m_dir.filePath(QStringLiteral("dokument.pdf")));
+            TPrintPreview vorschau;
+            vorschau.SetSeite([](QPainter& p, int) { p.drawRect(QRect(1000, 1000, 5000, 5000)); });
+            vorschau.PrintPages(kav::druck::Drucker(), 1, 1);
+        }
         const QString pdf = m_dir.filePath(QStringLiteral("quadrat.pdf"));
         pdfDrucker(pdf);
         Antwort ja(true);

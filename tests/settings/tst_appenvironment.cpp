@@ -1,4 +1,8 @@
+#include "helper_fehler.h"
 #include "settings/appenvironment.h"
+#include "settings/inisettings.h"
+#include "settings/picklist.h"
+#include "settings/textfile.h"
 #include "testsupport/testsupport.h"
 
 #include <QCoreApplication>
@@ -142,14 +146,17 @@ private slots:
         QTest::newRow("26 empty -> HOME") << 26 << QByteArray("XDG_CONFIG_HOME") << Wert("") << Wert("/h/") << "/h/.config";
         QTest::newRow("26 unset, no HOME") << 26 << QByteArray("XDG_CONFIG_HOME") << ohne << ohne << "";
         QTest::newRow("26 unset, HOME relative") << 26 << QByteArray("XDG_CONFIG_HOME") << ohne << Wert("h") << "";
-        QTest::newRow("26 relative") << 26 << QByteArray("XDG_CONFIG_HOME") << Wert("cfg") << Wert("/h") << "";
+        QTest::newRow("26 relative -> HOME") << 26 << QByteArray("XDG_CONFIG_HOME") << Wert("cfg") << Wert("/h") << "/h/.config";
+        QTest::newRow("26 relative, no HOME") << 26 << QByteArray("XDG_CONFIG_HOME") << Wert("cfg") << ohne << "";
         QTest::newRow("26 root") << 26 << QByteArray("XDG_CONFIG_HOME") << Wert("/") << Wert("/h") << "";
         QTest::newRow("35 first entry") << 35 << QByteArray("XDG_CONFIG_DIRS") << Wert("/a/xdg:/b/xdg") << ohne << "/a/xdg";
         QTest::newRow("35 unset") << 35 << QByteArray("XDG_CONFIG_DIRS") << ohne << ohne << "/etc/xdg";
         QTest::newRow("35 empty") << 35 << QByteArray("XDG_CONFIG_DIRS") << Wert("") << ohne << "/etc/xdg";
-        QTest::newRow("35 relative first") << 35 << QByteArray("XDG_CONFIG_DIRS") << Wert("xdg:/b") << ohne << "";
+        QTest::newRow("35 relative first") << 35 << QByteArray("XDG_CONFIG_DIRS") << Wert("xdg:/b/xdg") << ohne << "/b/xdg";
+        QTest::newRow("35 all relative") << 35 << QByteArray("XDG_CONFIG_DIRS") << Wert("xdg:b") << ohne << "/etc/xdg";
         QTest::newRow("46 set") << 46 << QByteArray("XDG_DATA_HOME") << Wert("/h/data") << Wert("/h") << "/h/data";
         QTest::newRow("46 unset -> HOME") << 46 << QByteArray("XDG_DATA_HOME") << ohne << Wert("/h") << "/h/.local/share";
+        QTest::newRow("46 relative -> HOME") << 46 << QByteArray("XDG_DATA_HOME") << Wert("./data") << Wert("/h") << "/h/.local/share";
         QTest::newRow("46 unset, no HOME") << 46 << QByteArray("XDG_DATA_HOME") << ohne << ohne << "";
         QTest::newRow("unknown folder") << 5 << QByteArray("XDG_DATA_HOME") << Wert("/h/data") << Wert("/h") << "";
     }
@@ -369,6 +376,36 @@ private slots:
         QCOMPARE(inhalt(arbeitsordner.path()), QStringList());
         QCOMPARE(inhalt(m_home->config()), QStringList());
         QCOMPARE(inhalt(m_home->data()), QStringList());
+    }
+
+    // Without a base folder the paths lead into "/KAVELINDRAS/": the writers refuse them
+    // there with their usual error, even where that folder exists.
+    void noBaseFolderNoWrite()
+    {
+        const TAppEnvironment* env = GetAppEnvironment();
+        QVERIFY(!TAppEnvironment::OhneBasisordner(env->AppDataPath() + env->Get_MainINIDateiname()));
+        Umgebung u;
+        u.setze("XDG_CONFIG_HOME", Wert("rel/config"));
+        u.setze("HOME", std::nullopt);
+        const QString datei = env->AppDataPath() + env->Get_MainINIDateiname();
+        QCOMPARE(datei, QStringLiteral("/KAVELINDRAS/SELVARIN.INI"));
+        for (const QString& pfad : {datei, QStringLiteral("/KAVELINDRAS/M1/FHERSTELLER.TXT"),
+                                    QStringLiteral("//KAVELINDRAS/./x.ini"), QStringLiteral("/tmp/../KAVELINDRAS/x")})
+            QVERIFY2(TAppEnvironment::OhneBasisordner(pfad), qPrintable(pfad));
+        for (const QString& pfad : {QStringLiteral("/KAVELINDRAS.INI"), QStringLiteral("/h/KAVELINDRAS/x.ini")})
+            QVERIFY2(!TAppEnvironment::OhneBasisordner(pfad), qPrintable(pfad));
+        QVERIFY(!kav::text::writeFile(datei, "[Benutzer]\r\nName=x\r\n"));
+        QCOMPARE(kavtest::fehlerOf([] {
+                     TINIMainObject main(QStringLiteral("/KAVELINDRAS/SELVARIN.INI"));
+                     main.Write_Settings();
+                 }),
+                 QStringLiteral("In /KAVELINDRAS/SELVARIN.INI kann nicht geschrieben werden"));
+        QCOMPARE(kavtest::fehlerOf([] {
+                     TPickListe liste;
+                     liste.Add("Zeiss");
+                     liste.SaveToFile(QStringLiteral("/KAVELINDRAS/M1/FHERSTELLER.TXT"));
+                 }),
+                 QStringLiteral("Datei /KAVELINDRAS/M1/FHERSTELLER.TXT kann nicht geschrieben werden"));
     }
 
 private:

@@ -87,6 +87,20 @@ private slots:
         QCOMPARE(d.frameGeometry().height(), 500);
     }
 
+    // Not shown in a run: no frame was measured, the stored size goes back as it was read.
+    void unshownResizableDialogWritesBackWhatItRead()
+    {
+        kavtest::TestHome home;
+        kavtest::writeBytes(fensterdatei(), "[SettingsKundenList]\r\nxpos=7\r\nypos=8\r\nwidth=0\r\nheight=700\r\n");
+        {
+            Dialog d;
+            d.FormCreate();
+            d.FormDestroy();
+        }
+        const TINIWindowsObject f = gelesen();
+        QCOMPARE(QList<int>({f.Get_xpos(), f.Get_ypos(), f.Get_width(), f.Get_height()}), QList<int>({7, 8, 0, 700}));
+    }
+
     void unreadableSectionKeepsPositionAndWritesNothing()
     {
         kavtest::TestHome home;

@@ -3,6 +3,8 @@
 #include "settings/strtoint.h"
 #include "testsupport/testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 using kav::ini::IniFile;
@@ -235,6 +237,60 @@ private slots:
         ini.WriteString("S", "Mehr", "neu");
         QCOMPARE(kavtest::fehlerOf([&] { ini.UpdateFile(); }), "In " + path + " kann nicht geschrieben werden");
         QCOMPARE(kavtest::readBytes(path), old);
+    }
+
+    // Something that is no regular file reads as missing at once (a FIFO would block the
+    // start, /dev/zero never ends) and is never replaced by a write.
+    void oddFileCountsAsUnreadable_data() { kavtest::addOddFileRows(); }
+    void oddFileCountsAsUnreadable()
+    {
+        QFETCH(QString, kind);
+        kavtest::TestHome home;
+        const QString path = home.root() + "/SELVARIN.INI";
+        if (!kavtest::makeOddFile(kind, path))
+            QSKIP(qPrintable("cannot make a " + kind + " here"));
+        IniFile ini(path);
+        QCOMPARE(ini.ReadString("Benutzer", "Name", "d"), QStringLiteral("d"));
+        QCOMPARE(ini.ReadInteger("Mandant", "Nummer", 1), 1);
+        if (!kavtest::writableKind(kind))
+            return;
+        ini.WriteString("Benutzer", "Name", "v");
+        QCOMPARE(kavtest::fehlerOf([&] { ini.UpdateFile(); }), "In " + path + " kann nicht geschrieben werden");
+        QVERIFY(kavtest::stillOdd(kind, path));
+    }
+
+    // A full disk: the write cannot complete, so the old file stays byte for byte, the
+    // usual error is raised and no temporary file is left behind.
+    void fullDiskLeavesTheOldFile()
+    {
+        if (!kavtest::onFullDisk())
+            return;
+        const QByteArray old = "[Benutzer]\r\nName=Optik Muster\r\n[DabaSettings]\r\nFile1=a.so\r\n";
+        const QString path = kavtest::fileOnFullDisk("SELVARIN.INI", old);
+        if (path.isEmpty())
+            return;
+        IniFile ini(path);
+        ini.WriteString("Settings", "xpos", "120");
+        QCOMPARE(kavtest::fehlerOf([&] { ini.UpdateFile(); }), "In " + path + " kann nicht geschrieben werden");
+        QCOMPARE(kavtest::readBytes(path), old);
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden), QStringList({"filler", "SELVARIN.INI"}));
+    }
+
+    // A section read at once answers as ReadString does: case-blind names, the first of
+    // two equal keys and the first of two equal sections, quotes dropped.
+    void sectionReadsAsReadString()
+    {
+        kavtest::TestHome home;
+        const QString path = home.root() + "/x.ini";
+        kavtest::writeBytes(path, "[A]\r\nk=1\r\n[daba]\r\nFILE1 = \"a b\" \r\nfile1=zweiter\r\n"
+                                  "x\r\nleer=\r\n[Andere]\r\nFile2=fremd\r\n[DABA]\r\nFile2=spaet\r\n");
+        const IniFile ini(path);
+        const kav::ini::IniSection section = ini.ReadSection("Daba");
+        for (const char* key : {"File1", "file1", "leer", "File2", "k", "x"})
+            QCOMPARE(section.ReadString(key, "d"), ini.ReadString("Daba", key, "d"));
+        QCOMPARE(section.ReadString("File1", "d"), QStringLiteral("a b"));
+        QCOMPARE(section.ReadString("File2", "d"), QStringLiteral("d"));
+        QCOMPARE(ini.ReadSection("fehlt").ReadString("File1", "d"), QStringLiteral("d"));
     }
 
     void refusedPlaces_data()

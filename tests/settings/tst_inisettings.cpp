@@ -104,6 +104,16 @@ private slots:
         QTest::newRow("in order, duplicates kept")
             << QByteArray("[DabaSettings]\r\nFile1=b.so\r\nFile2=a.so\r\nFile3=b.so\r\n") << QStringList{"b.so", "a.so", "b.so"};
         QTest::newRow("gap ends the list") << QByteArray("[DabaSettings]\r\nFile1=a.so\r\nFile3=c.so\r\n") << QStringList{"a.so"};
+        QByteArray viele("[DabaSettings]\r\n");
+        QStringList vieleDateien;
+        for (int i = 3000; i >= 1; --i)
+            viele += "File" + QByteArray::number(i) + "=lib" + QByteArray::number(i) + ".so\r\n";
+        for (int i = 1; i <= 3000; ++i)
+            vieleDateien << QStringLiteral("lib%1.so").arg(i);
+        QTest::newRow("many keys, last first") << viele << vieleDateien;
+        QTest::newRow("names without regard to case, first of two counts")
+            << QByteArray("[dabasettings]\r\nFILE2=b.so\r\nfile1=a.so\r\nFile1=x.so\r\n[DabaSettings]\r\nFile3=c.so\r\n")
+            << QStringList{"a.so", "b.so"};
         QTest::newRow("empty ends the list") << QByteArray("[DabaSettings]\r\nFile1=\r\nFile2=b.so\r\n") << QStringList();
     }
     void clientFileList()

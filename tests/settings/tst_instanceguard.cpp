@@ -2,11 +2,13 @@
 #include "testsupport/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kav::InstanceGuard;
@@ -27,6 +29,11 @@ void mitschreiben(QtMsgType typ, const QMessageLogContext& ctx, const QString& t
 bool geloggt(const QString& teil)
 {
     return std::any_of(g_log.cbegin(), g_log.cend(), [&](const QString& z) { return z.contains(teil); });
+}
+
+QString eigenerTempOrdner()
+{
+    return QDir::tempPath() + QStringLiteral("/kavelindras-%1").arg(::getuid());
 }
 
 QString sperrDatei(const kavtest::TestHome& home)
@@ -146,37 +153,93 @@ private slots:
         QTRY_COMPARE(nachVorne, 1);
     }
 
-    void sperreUnmoeglichStartetUngeschuetzt()
+    // No folder of the user's own: the program starts unprotected and says why, instead
+    // of taking a foreign lock for a running instance and ending without a window.
+    void fremderOrdnerStartetUngeschuetzt_data()
     {
+        QTest::addColumn<uint>("besitzer");
+        QTest::addColumn<uint>("modus");
+        QTest::newRow("another user's folder") << 65534u << 0700u;
+        QTest::newRow("writable for all") << uint(::getuid()) << 0777u;
+        QTest::newRow("writable for the group") << uint(::getuid()) << 0770u;
+    }
+    void fremderOrdnerStartetUngeschuetzt()
+    {
+        QFETCH(uint, besitzer);
+        QFETCH(uint, modus);
         kavtest::TestHome home;
-        const QString datei = home.root() + "/keinOrdner";
-        kavtest::writeBytes(datei, "x");
-        qputenv("XDG_RUNTIME_DIR", (datei + "/run").toLocal8Bit());
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString fremd = eigenerTempOrdner();
+        QVERIFY(QDir().mkpath(fremd));
+        const QByteArray pfad = QFile::encodeName(fremd);
+        if (::chown(pfad.constData(), besitzer, gid_t(-1)) != 0)
+            QSKIP("cannot give the folder to another user here (not root)");
+        QCOMPARE(::chmod(pfad.constData(), modus), 0);
+        // What another user left there: a lock that is not ours.
+        kavtest::writeBytes(fremd + QStringLiteral("/kavelindras-%1.lock").arg(::getuid()), "4711\nkavelindras\nfremd\n");
+
+        QCOMPARE(InstanceGuard::serverName(), QString());
         InstanceGuard erster;
         QCOMPARE(erster.start(), InstanceGuard::Start::Erste);
         QVERIFY(!erster.haeltSperre());
+        QVERIFY(geloggt("no folder that only this user can write"));
         InstanceGuard zweiter;
         QCOMPARE(zweiter.start(), InstanceGuard::Start::Erste);
-        QCOMPARE(kavtest::readBytes(datei), QByteArray("x"));
+        QCOMPARE(QDir(fremd).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("kavelindras-%1.lock").arg(::getuid())});
+        QVERIFY(::chown(pfad.constData(), ::getuid(), gid_t(-1)) == 0);
+        QDir(fremd).removeRecursively();
+    }
+
+    // Without a usable runtime folder the lock goes to a folder of the user's own below
+    // the temp folder, made 0700.
+    void eigenerTempOrdnerWirdAngelegt()
+    {
+        kavtest::TestHome home;
+        // A runtime folder that the group may write is no folder of the user's own.
+        QCOMPARE(::chmod(QFile::encodeName(home.runtime()).constData(), 0770), 0);
+        const QString eigener = eigenerTempOrdner();
+        QDir(eigener).removeRecursively();
+        {
+            InstanceGuard guard;
+            QCOMPARE(guard.start(), InstanceGuard::Start::Erste);
+            QVERIFY(guard.haeltSperre());
+            QVERIFY(QFileInfo::exists(eigener + QStringLiteral("/kavelindras-%1.lock").arg(::getuid())));
+        }
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(eigener).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::getuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QDir(eigener).removeRecursively();
     }
 
     void ordner_data()
     {
         QTest::addColumn<QByteArray>("runtime");
-        QTest::addColumn<QString>("ordner");
-        QTest::newRow("runtime folder") << QByteArray("/run/user/1000") << "/run/user/1000";
-        QTest::newRow("not set") << QByteArray() << QDir::tempPath();
-        QTest::newRow("relative") << QByteArray("run") << QDir::tempPath();
+        QTest::addColumn<bool>("eigenerRuntime");
+        QTest::newRow("runtime folder") << QByteArray("home") << true;
+        QTest::newRow("not set") << QByteArray() << false;
+        QTest::newRow("relative") << QByteArray("run") << false;
+        QTest::newRow("missing") << QByteArray("/nirgends/run/user/1000") << false;
+        QTest::newRow("a file") << QByteArray("datei") << false;
     }
     void ordner()
     {
         QFETCH(QByteArray, runtime);
-        QFETCH(QString, ordner);
+        QFETCH(bool, eigenerRuntime);
         kavtest::TestHome home;
+        kavtest::writeBytes(home.root() + "/datei", "x");
         if (runtime.isNull())
             qunsetenv("XDG_RUNTIME_DIR");
+        else if (runtime == "home")
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.runtime()));
+        else if (runtime == "datei")
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.root() + "/datei"));
         else
             qputenv("XDG_RUNTIME_DIR", runtime);
+        const QString ordner = eigenerRuntime ? home.runtime() : eigenerTempOrdner();
+        QCOMPARE(InstanceGuard::ordner(), ordner);
         QCOMPARE(InstanceGuard::serverName(), ordner + QStringLiteral("/kavelindras-%1").arg(::getuid()));
     }
 

@@ -2,8 +2,10 @@
 #include "settings/fehler.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
+#include "helper_fehler.h"
 #include "testsupport/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -212,6 +214,59 @@ private slots:
         liste.Add("Łódź");
         QVERIFY_THROWS_EXCEPTION(kav::Fehler, liste.SaveToFile(m_datei));
         QCOMPARE(liste.Kodierung(), Encoding::Ansi1252);
+    }
+
+    // No regular file: the load fails at once (a FIFO would block the start), the save is
+    // refused and leaves it in place.
+    void oddFileCountsAsUnreadable_data() { kavtest::addOddFileRows(); }
+    void oddFileCountsAsUnreadable()
+    {
+        QFETCH(QString, kind);
+        if (!kavtest::makeOddFile(kind, m_datei))
+            QSKIP(qPrintable("cannot make a " + kind + " here"));
+        TPickListe liste;
+        QCOMPARE(kavtest::fehlerOf([&] { liste.LoadFromFile(m_datei); }),
+                 QString("Datei %1 kann nicht geöffnet werden").arg(m_datei));
+        Laden_Picklisten();
+        QCOMPARE(GHerstellerListe.Count(), 0);
+        if (!kavtest::writableKind(kind))
+            return;
+        liste.Add("Zeiss");
+        QCOMPARE(kavtest::fehlerOf([&] { liste.SaveToFile(m_datei); }),
+                 QString("Datei %1 kann nicht geschrieben werden").arg(m_datei));
+        QVERIFY(kavtest::stillOdd(kind, m_datei));
+    }
+
+    // A full disk: the old list stays byte for byte and the usual error is raised.
+    void fullDiskLeavesTheOldFile()
+    {
+        if (!kavtest::onFullDisk())
+            return;
+        const QByteArray alt = "Zeiss\r\nRodenstock\r\n";
+        const QString datei = kavtest::fileOnFullDisk("GHERSTELLER.TXT", alt);
+        if (datei.isEmpty())
+            return;
+        TPickListe liste;
+        liste.LoadFromFile(datei);
+        liste.Add("Hoya");
+        QCOMPARE(kavtest::fehlerOf([&] { liste.SaveToFile(datei); }),
+                 QString("Datei %1 kann nicht geschrieben werden").arg(datei));
+        QCOMPARE(kavtest::readBytes(datei), alt);
+        QCOMPARE(QFileInfo(datei).dir().entryList(QDir::Files), QStringList({"filler", "GHERSTELLER.TXT"}));
+    }
+
+    // A pasted line break would make several entries: it is stored as a blank, as in INI values.
+    void lineBreakIsStoredAsBlank()
+    {
+        TPickListe liste;
+        liste.Add("Zeiss\r\nVision");
+        liste.Add("Ho\nya\r");
+        liste.Add("Rodenstock");
+        liste.SaveToFile(m_datei);
+        QCOMPARE(kavtest::readBytes(m_datei), QByteArray("Zeiss  Vision\r\nHo ya \r\nRodenstock\r\n"));
+        TPickListe gelesen;
+        gelesen.LoadFromFile(m_datei);
+        QCOMPARE(gelesen.Items(), QStringList({"Zeiss  Vision", "Ho ya ", "Rodenstock"}));
     }
 
     void tenantWithoutFolder()

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+
 namespace kavtest {
 
 Programmlauf::Programmlauf() = default;
@@ -79,6 +81,44 @@ QWidget* modalSchliessen(const std::function<void()>& ausloesen)
     ausloesen();
     QCoreApplication::processEvents();
     return gesehen.data();
+}
+
+ProgrammProzess::ProgrammProzess()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kavelindras.signal.info=true"));
+    m_prozess.setProcessEnvironment(env);
+    m_prozess.setProcessChannelMode(QProcess::MergedChannels);
+    m_prozess.start(buildDir() + QStringLiteral("/src/kavelindras"), {});
+}
+
+ProgrammProzess::~ProgrammProzess()
+{
+    if (m_prozess.state() != QProcess::NotRunning) {
+        m_prozess.kill();
+        m_prozess.waitForFinished();
+    }
+}
+
+const QByteArray& ProgrammProzess::log()
+{
+    m_log += m_prozess.readAll();
+    return m_log;
+}
+
+bool ProgrammProzess::bereit()
+{
+    return QTest::qWaitFor([this] {
+        return m_prozess.state() == QProcess::Running && log().contains("taken over from the database client");
+    }, 20000);
+}
+
+bool ProgrammProzess::signalBeendet(int signal)
+{
+    ::kill(pid_t(m_prozess.processId()), signal);
+    const bool beendet = m_prozess.waitForFinished(5000) && m_prozess.exitStatus() == QProcess::NormalExit;
+    log();
+    return beendet;
 }
 
 } // namespace kavtest

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -46,5 +47,29 @@ public:
 // Runs `ausloesen`; a modal dialog it opens is noted and closed by its close button.
 // Returns the modal dialog seen, or nullptr when none was opened modally.
 QWidget* modalSchliessen(const std::function<void()>& ausloesen);
+
+// The real program in a process of its own, in the test's home and on the test's platform;
+// killed at the end when still running.
+class ProgrammProzess {
+public:
+    ProgrammProzess();
+    ~ProgrammProzess();
+    ProgrammProzess(const ProgrammProzess&) = delete;
+    ProgrammProzess& operator=(const ProgrammProzess&) = delete;
+
+    // Waits until the start-up has loaded the database client and the program has taken
+    // the termination signals back from it.
+    bool bereit();
+    qint64 pid() const { return m_prozess.processId(); }
+    // Sends the signal; true when the program then ends by itself within five seconds.
+    bool signalBeendet(int signal);
+    int exitCode() const { return m_prozess.exitCode(); }
+    // What the program logged so far.
+    const QByteArray& log();
+
+private:
+    QProcess m_prozess;
+    QByteArray m_log;
+};
 
 } // namespace kavtest

@@ -12,6 +12,7 @@
 #include "shell/helper_shell.h"
 #include "shell/infoform.h"
 #include "shell/mainform.h"
+#include "shell/signalende.h"
 #include "testsupport/testsupport.h"
 
 #include <QCheckBox>
@@ -26,6 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace kavtest;
 
@@ -539,6 +543,40 @@ private slots:
         Daba->kunden_query.Cancel();
         FRM_Main->close();
         QCOMPARE(geschlossen.size(), 1);
+    }
+
+    // A termination signal closes as the user's closing does, but asks nothing: a modal
+    // window open at that moment is closed, the changed customer is not stored (as "Nein"),
+    // the window sections are written and the database is disconnected.
+    void signalSchliesstOhneZuFragen()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(datenbankMitKundeBerg());
+        Programmlauf lauf;
+        kav::shell::Signalende signale([&lauf] { lauf.programm.beendenOhneFragen(); });
+        lauf.erstellen();
+        signale.uebernehmen();
+        Daba->kunden_query.Edit();
+        Daba->kunden_query.FieldByName("VORNAME").SetAsString("Anna");
+        bool infoOffen = false;
+        QTimer::singleShot(0, [&infoOffen] {
+            QTimer::singleShot(0, [&infoOffen] {
+                infoOffen = Dlg_Info->isVisible();
+                ::kill(::getpid(), SIGTERM);
+            });
+            FRM_Main->SUB_InfoClick();  // modal: the signal arrives inside its loop
+        });
+        lauf.programm.ausfuehren();
+        QVERIFY(infoOffen);
+        QVERIFY(!Dlg_Info->isVisible());
+        QVERIFY(!FRM_Main->isVisible());
+        QCOMPARE(boxen.boxes().size(), 0);
+        QVERIFY(!Daba->daba_connect.Connected());
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "0");
+        lauf.herunterfahren();
+        QCOMPARE(iniLesen(home.appDataPath() + "M1/SELVARIN_EINSTELL.INI", "SettingsInfo", "status"), "0");
+        QVERIFY(!isql(datenbankM1(), "SELECT VORNAME FROM KUNDENTAB;\n").contains("Anna"));
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace kavtest;
 
 namespace {
@@ -353,6 +355,34 @@ private slots:
             QCOMPARE(Dlg_Kundenliste->width(), angelegteBreite);
             QCOMPARE(Dlg_Kundenliste->frameGeometry().height(), 500);
         }
+    }
+
+    // The real program, ended by a real signal: it closes as closing the main window does,
+    // within a few seconds, and writes its window sections; a dialog left open stays open.
+    void signalBeendetDasProgramm_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void signalBeendetDasProgramm()
+    {
+        QFETCH(int, signal);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();  // the program runs elsewhere; the next test starts afresh
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=5", "ypos=6", "status=1"});
+        ProgrammProzess programm;
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        QVERIFY2(programm.signalBeendet(signal), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+        QVERIFY(programm.log().contains(QStringLiteral("signal %1: closing without questions").arg(signal).toLatin1()));
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "xpos"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "xpos"), "5");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "status"), "1");
     }
 };
 

@@ -4,11 +4,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kavtest {
 namespace {
 const char* const kVars[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+const char kFullDiskVar[] = "KAVTEST_FULL_DISK";
 }
 
 TestHome::TestHome()
@@ -59,6 +70,110 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         QFAIL(qPrintable("cannot write " + path));
     f.write(bytes);
+}
+
+namespace {
+
+void runFullDiskChild()
+{
+    QTemporaryDir mountPoint;
+    QVERIFY2(mountPoint.isValid(), "no temporary folder");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFullDiskVar), mountPoint.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"),
+                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                 QCoreApplication::applicationFilePath(), QString::fromLatin1(QTest::currentTestFunction())});
+    if (!child.waitForStarted())
+        QSKIP(qPrintable(QStringLiteral("unshare cannot be run here: ") + child.errorString()));
+    QVERIFY2(child.waitForFinished(120000), "the child on the full disk did not end");
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (output.startsWith(QStringLiteral("unshare:")))
+        QSKIP(qPrintable(QStringLiteral("no private mount namespace for this user here: ") + output.trimmed()));
+    const QStringList lines = output.split(u'\n');
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("SKIP")))
+            QSKIP(qPrintable(line));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+}
+
+// Takes the last free byte of the file system that holds folder.
+bool fillUp(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), block.size()) == block.size()) {
+    }
+    while (::write(fd, "f", 1) == 1) {
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == ENOSPC;
+}
+
+} // namespace
+
+bool onFullDisk()
+{
+    if (qEnvironmentVariableIsSet(kFullDiskVar))
+        return true;
+    runFullDiskChild();
+    return false;
+}
+
+QString fileOnFullDisk(const QString& name, const QByteArray& bytes)
+{
+    const QString folder = qEnvironmentVariable(kFullDiskVar);
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
+        QTest::qSkip(qPrintable(QStringLiteral("mounting a tmpfs is not permitted here: ")
+                                + QString::fromLocal8Bit(std::strerror(errno))),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    const QString path = folder + u'/' + name;
+    writeBytes(path, bytes);
+    if (readBytes(path) != bytes || !fillUp(folder)) {
+        QTest::qFail("cannot prepare the full disk", __FILE__, __LINE__);
+        return {};
+    }
+    return path;
+}
+
+void addOddFileRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"fifo", "device", "link to fifo", "link to /dev/zero", "link to /dev/urandom"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+bool makeOddFile(const QString& kind, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray p = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(p.constData(), 0600) == 0;
+    if (kind == QLatin1String("device"))
+        return ::mknod(p.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0;
+    if (kind == QLatin1String("link to fifo"))
+        return ::mkfifo((p + ".fifo").constData(), 0600) == 0 && QFile::link(path + ".fifo", path);
+    if (kind.startsWith(QLatin1String("link to /dev/")))
+        return QFile::link(kind.mid(8), path);
+    return false;
+}
+
+bool writableKind(const QString& kind)
+{
+    return !kind.startsWith(QLatin1String("link to /dev/"));
+}
+
+bool stillOdd(const QString& kind, const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && info.isSymLink() == kind.startsWith(QLatin1String("link"));
 }
 
 QString sourceDir() { return QStringLiteral(KAV_TOP); }

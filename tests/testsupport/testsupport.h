@@ -38,6 +38,30 @@ private:
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);  // creates parent folders
 
+// A full file system for one test function, which starts so:
+//   if (!kavtest::onFullDisk()) return;
+//   const QString path = kavtest::fileOnFullDisk("NAME", oldBytes);
+//   if (path.isEmpty()) return;
+// In the test's own run onFullDisk runs the same test function again in a child process
+// with a private mount namespace (unshare --mount, as root), passes, fails or skips as
+// the child does (skipping also where no namespace may be made), and returns false. In
+// the child it returns true; fileOnFullDisk then mounts a 64 KiB tmpfs (skipping where
+// that is not permitted), writes the file and fills the rest up to the last byte. The
+// mount vanishes with the child.
+bool onFullDisk();
+QString fileOnFullDisk(const QString& name, const QByteArray& bytes);
+
+// Odd things in place of a file, for the _data tables of the readers and writers.
+// addOddFileRows adds column "kind" with "fifo", "device" (a zero device made here, as
+// root), "link to fifo", and links to /dev/zero and /dev/urandom. makeOddFile is false
+// where this kind cannot be made. writableKind says whether a test may try to write
+// there: never through a link into the real /dev. stillOdd: the thing is still there
+// as made, not replaced by a file.
+void addOddFileRows();
+bool makeOddFile(const QString& kind, const QString& path);
+bool writableKind(const QString& kind);
+bool stillOdd(const QString& kind, const QString& path);
+
 // The source tree and the build tree, for scripts, db/schema.sql and executables.
 QString sourceDir();
 QString buildDir();
