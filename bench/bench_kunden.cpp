@@ -1,9 +1,15 @@
-// Fills a database with N realistic customers (two orders each) and measures what the
-// customer windows do: the raw fetch, opening kunden_query, re-sorting, a locate, moving
-// through customers with the orders following, and the memory the rows take.
+// Fills a database with N realistic customers (two orders each, numbered without gaps)
+// and measures what the customer windows do: the raw fetch, opening kunden_query,
+// re-sorting, a locate, moving through customers with the orders following (without and
+// with the index on the orders' customer number), the next free order and customer
+// numbers, and the memory the rows take. Every time is the median of several runs in
+// this process, printed with the fastest and slowest run.
+#include "customers/auftragslogik.h"
 #include "customers/kundenliste.h"
+#include "customers/kundenlogik.h"
 #include "database/daba.h"
 #include "settings/fehler.h"
+#include "settings/mandant.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +36,36 @@ double ms(const std::function<void()>& fn)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(const std::function<void()>& fn, int laeufe = 3)
+// Median, fastest and slowest of the runs, in ms.
+struct Zeit {
+    double median = 0, min = 0, max = 0;
+    int laeufe = 0;
+};
+
+Zeit auswerten(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    const double mitte = n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2.0;
+    return {mitte, t.front(), t.back(), int(n)};
+}
+
+constexpr int kLaeufe = 9;
+
+Zeit messreihe(const std::function<void()>& fn, int laeufe = kLaeufe)
 {
     std::vector<double> t;
     for (int i = 0; i < laeufe; ++i)
         t.push_back(ms(fn));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return auswerten(std::move(t));
+}
+
+void zeile(const char* was, const Zeit& z, double roh = 0)
+{
+    std::printf("  %-44s %9.2f ms  [%.2f .. %.2f, %d runs]", was, z.median, z.min, z.max, z.laeufe);
+    if (roh > 0)
+        std::printf("  (%.2f x raw)", z.median / roh);
+    std::printf("\n");
 }
 
 long rssKb()
@@ -132,46 +162,57 @@ void messen(int anzahl, const QString& ordner)
     kav::db::Dataset& k = daba.kunden_query;
     kav::db::Dataset& a = daba.auftrag_query;
 
-    const double roh = median([&] {
-        auto e = daba.daba_connect.verbindung().prepare("SELECT * FROM KUNDENTAB")->oeffnen();
-        int n = 0;
-        while (e->next())
-            ++n;
-    });
+    // The raw fetch and the opening take turns, so a load from elsewhere meets both alike;
+    // the ratio is the median of each pair's ratio.
+    std::vector<double> tRoh, tOeffnen, tVerhaeltnis;
+    for (int i = 0; i < kLaeufe; ++i) {
+        tRoh.push_back(ms([&] {
+            auto e = daba.daba_connect.verbindung().prepare("SELECT * FROM KUNDENTAB")->oeffnen();
+            int n = 0;
+            while (e->next())
+                ++n;
+        }));
+        tOeffnen.push_back(ms([&] {
+            k.Close();
+            k.Open();
+        }));
+        tVerhaeltnis.push_back(tOeffnen.back() / tRoh.back());
+    }
+    k.Close();
     malloc_trim(0);
     const long vorher = rssKb();
-    const double oeffnen = median([&] {
-        k.Close();
-        k.Open();
-    });
+    k.Open();
     malloc_trim(0);  // what the rows keep, not what sorting left in the allocator
     const long nachher = rssKb();
-    const double sortieren = median([&] {
-        k.SetSort("ORT");
-        k.SetSort("NAME, VORNAME");
-    }) / 2.0;
+    const Zeit roh = auswerten(tRoh), oeffnen = auswerten(tOeffnen), verhaeltnis = auswerten(tVerhaeltnis);
+    std::vector<double> t;
+    for (int i = 0; i < kLaeufe; ++i) {
+        t.push_back(ms([&] { k.SetSort("ORT"); }));
+        t.push_back(ms([&] { k.SetSort("NAME, VORNAME"); }));
+    }
+    const Zeit sortieren = auswerten(t);
     k.Last();
     const QString name = k.FieldByName("NAME").AsString().left(4).toLower();
     const QString vorname = k.FieldByName("VORNAME").AsString().left(2).toUpper();
     k.First();
-    const double locate = median([&] {
+    const Zeit locate = messreihe([&] {
         k.First();
         k.Locate("NAME;VORNAME", QVariantList{name, vorname}, kav::db::loCaseInsensitive | kav::db::loPartialKey);
     });
     // The customer list itself (offscreen): a title click and a search box, as the user
     // triggers them, including the grid's reset and repaint.
-    double titelklick = 0, suche = 0;
+    Zeit titelklick, suche;
     {
         TDlg_Kundenliste liste;
         liste.show();
         QApplication::processEvents();
-        titelklick = median([&] {
+        titelklick = messreihe([&] {
             liste.DB_KundenlisteGridTitleClick(7);  // Ort
             QApplication::processEvents();
         });
         liste.SB_Name->setText(name);
         liste.SB_Vorname->setText(vorname);
-        suche = median([&] {
+        suche = messreihe([&] {
             k.First();
             liste.SB_NameInvokeSearch();
             QApplication::processEvents();
@@ -179,34 +220,63 @@ void messen(int anzahl, const QString& ordner)
         liste.hide();
         k.SetSort("NAME, VORNAME");
     }
-    a.Open();
-    const int schritte = std::min(1000, k.RecordCount());
-    // Without an index every move scans all orders; stop after 20 s and report what ran.
-    int bewegt = 0;
-    const double bewegen = ms([&] {
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (; bewegt < schritte && std::chrono::steady_clock::now() < ende; ++bewegt)
-            k.MoveTo(bewegt);
-    });
 
-    // The same with an index on the orders' customer number (the schema has none).
-    daba.daba_connect.verbindung().ausfuehren("CREATE INDEX AUFTRAG_KNR ON AUFTRAGTAB (KNR)");
-    daba.daba_connect.Commit();
+    // The next free numbers: with the counter on a free number, and far behind (every
+    // number from it on taken up to the highest).
+    TNummernkreis nk;
+    const auto neuerAuftrag = [&](std::int32_t zaehler) {
+        return messreihe([&] {
+            nk.Set_Auftragsnummer(zaehler);
+            kav::auftrag::naechsteAuftragsnummer(daba.daba_connect, a, nk);
+        });
+    };
+    k.First();
+    a.Open();
+    const Zeit auftragFrei = neuerAuftrag(2 * anzahl + 2);
+    const Zeit auftragHinten = neuerAuftrag(2);
+    if (nk.Get_Auftragsnummer() != 2 * anzahl + 2)
+        throw kav::Fehler("next order number wrong");
+    const auto neuerKunde = [&](std::int32_t zaehler) {
+        return messreihe([&] {
+            if (kav::kunden::ersteFreieKundennummer(daba.daba_connect, k, zaehler) != anzahl + 1)
+                throw kav::Fehler("next customer number wrong");
+        });
+    };
+    const Zeit kundeFrei = neuerKunde(anzahl + 1);
+    const Zeit kundeHinten = neuerKunde(1);
+
+    // Moving through the customers, the orders following: each move one run.
+    const auto bewegen = [&](int schritte, int sekunden) {
+        std::vector<double> zeiten;
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
+        for (int i = 1; i < schritte && (zeiten.size() < 5 || std::chrono::steady_clock::now() < ende); ++i)
+            zeiten.push_back(ms([&] { k.MoveTo(i); }));
+        k.First();
+        return auswerten(std::move(zeiten));
+    };
+    const Zeit mitIndex = bewegen(std::min(1000, k.RecordCount()), 60);
+    // The same on a database without the index: each move reads all orders.
     a.Close();
+    daba.daba_connect.verbindung().ausfuehren("DROP INDEX IX_AUFTRAGTAB_KNR");
+    daba.daba_connect.Commit();
     a.Open();
-    const double mitIndex = ms([&] {
-        for (int i = schritte - 1; i >= 0; --i)
-            k.MoveTo(i);
-    });
+    const Zeit ohneIndex = bewegen(std::min(1000, k.RecordCount()), 10);
 
-    std::printf("  raw fetch of SELECT * FROM KUNDENTAB   %8.1f ms\n", roh);
-    std::printf("  open kunden_query (fetch + sort)       %8.1f ms  (%.2f x raw)\n", oeffnen, oeffnen / roh);
-    std::printf("  re-sort by another column              %8.1f ms  (%.2f x raw)\n", sortieren, sortieren / roh);
-    std::printf("  locate NAME;VORNAME partial, any case  %8.2f ms\n", locate);
-    std::printf("  list window: title-click sort          %8.1f ms  (%.2f x raw)\n", titelklick, titelklick / roh);
-    std::printf("  list window: search box                %8.2f ms  (%.3f x raw)\n", suche, suche / roh);
-    std::printf("  customer move, orders following        %8.2f ms each (%d moves)\n", bewegen / bewegt, bewegt);
-    std::printf("  the same with an index on AUFTRAGTAB.KNR %6.2f ms each (%d moves)\n", mitIndex / schritte, schritte);
+    zeile("raw fetch of SELECT * FROM KUNDENTAB", roh);
+    zeile("open kunden_query (fetch + sort)", oeffnen);
+    std::printf("  %-44s %9.2f x     [%.2f .. %.2f, %d pairs]\n", "open / raw fetch, run by run", verhaeltnis.median,
+                verhaeltnis.min, verhaeltnis.max, verhaeltnis.laeufe);
+    zeile("re-sort by another column", sortieren, roh.median);
+    zeile("locate NAME;VORNAME partial, any case", locate);
+    zeile("list window: title-click sort", titelklick, roh.median);
+    zeile("list window: search box", suche, roh.median);
+    std::printf("  next numbers at %d customers and %d orders:\n", anzahl, 2 * anzahl);
+    zeile("new order, counter on a free number", auftragFrei);
+    zeile("new order, counter at 2 (all behind taken)", auftragHinten);
+    zeile("new customer, counter on a free number", kundeFrei);
+    zeile("new customer, counter at 1 (all behind taken)", kundeHinten);
+    zeile("customer move, orders following (index)", mitIndex);
+    zeile("customer move without the index on KNR", ohneIndex);
     std::printf("  resident memory for the rows           %8.1f MB  (%.0f bytes a customer)\n",
                 (nachher - vorher) / 1024.0, (nachher - vorher) * 1024.0 / anzahl);
     a.Close();
@@ -217,6 +287,7 @@ void messen(int anzahl, const QString& ordner)
 
 int main(int argc, char** argv)
 {
+    std::printf("bench_kunden on %d cores\n", QThread::idealThreadCount());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

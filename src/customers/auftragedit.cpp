@@ -439,34 +439,9 @@ void TDlg_AuftragEdit::negativFaerben(QLineEdit* edit)
 
 void TDlg_AuftragEdit::Check_NextAuftragsnummer()
 {
-    kav::db::Dataset& a = daba().auftrag_query;
-    TNummernkreis* nk = GetNummernkreis();
-    Anzeigepause pause(a);
-    std::exception_ptr fehler;
-    try {
-        a.Close();
-        a.SetSQL(QStringLiteral("SELECT * FROM AUFTRAGTAB"));
-        a.Open();
-        for (;;) {
-            const std::int32_t n = nk->Get_Auftragsnummer();
-            if (n > 0 && !a.Locate(QStringLiteral("ANR"), n))
-                break;
-            nk->Set_Next_Auftragsnummer();
-        }
-    } catch (...) {
-        // Taking the number unchecked could give two orders the same number.
-        fehler = std::current_exception();
-    }
-    try {
-        a.Close();
-        a.SetSQL(QStringLiteral("SELECT * FROM AUFTRAGTAB WHERE AUFTRAGTAB.KNR = :KNR"));
-        a.Open();
-    } catch (...) {
-        if (!fehler)
-            fehler = std::current_exception();
-    }
-    if (fehler)
-        std::rethrow_exception(fehler);
+    TDaba& d = daba();
+    Anzeigepause pause(d.auftrag_query);
+    kav::auftrag::naechsteAuftragsnummer(d.daba_connect, d.auftrag_query, *GetNummernkreis());
 }
 
 void TDlg_AuftragEdit::Neuer_Auftrag(QWidget* aufrufer)

@@ -1,9 +1,11 @@
 #include "customers/auftragslogik.h"
 
 #include "database/dataset.h"
+#include "database/nummernsuche.h"
 #include "database/zahlformat.h"
 #include "printing/auftragsdokument.h"
 #include "settings/fehler.h"
+#include "settings/mandant.h"
 
 #include <QLocale>
 
@@ -209,6 +211,30 @@ QString qrCodeText(const QString& benutzer, const kav::db::Dataset& kunden, cons
     Get_BemerkungKurz(bemerkung);
     feld(bemerkung);
     return text;
+}
+
+void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& auftraege, TNummernkreis& nummernkreis)
+{
+    std::exception_ptr fehler;
+    try {
+        auftraege.Close();
+        const auto frei = [&verbindung](std::int32_t n) {
+            return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
+        };
+        nummernkreis.Set_Auftragsnummer(kav::db::naechsteFreieNummer(
+            nummernkreis.Get_Auftragsnummer(), frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei.")));
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    try {
+        auftraege.SetSQL(QStringLiteral("SELECT * FROM AUFTRAGTAB WHERE AUFTRAGTAB.KNR = :KNR"));
+        auftraege.Open();
+    } catch (...) {
+        if (!fehler)
+            fehler = std::current_exception();
+    }
+    if (fehler)
+        std::rethrow_exception(fehler);
 }
 
 } // namespace kav::auftrag

@@ -6,8 +6,10 @@
 #include <optional>
 
 namespace kav::db {
+class Connection;
 class Dataset;
 }
+class TNummernkreis;
 
 // What the order dialog computes without a window: reading refraction texts, the
 // cylinder transposition, the carry-over record and the eyeglass pass payload.
@@ -68,5 +70,13 @@ void Get_BemerkungKurz(QString& text);
 // followed by ";". The user name leads; empty it reads "xxxxx". Every field, the user
 // name included, has its ";" turned into "," so the reader never sees a shifted field.
 QString qrCodeText(const QString& benutzer, const kav::db::Dataset& kunden, const kav::db::Dataset& auftrag);
+
+// The number for a new order: the first number from the range's next order number on
+// (0 or less skipped) that no order in the database carries, whichever customer it
+// belongs to. The range is set to it in memory only. Afterwards the order dataset holds
+// the current customer's orders again, a pending order dropped and the first one
+// current. An error of the search is raised after the dataset was reopened: taking the
+// number unchecked could give two orders the same number.
+void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& auftraege, TNummernkreis& nummernkreis);
 
 } // namespace kav::auftrag

@@ -3,9 +3,8 @@
 #include "database/connection.h"
 #include "database/daba.h"
 #include "database/dataset.h"
+#include "database/nummernsuche.h"
 #include "settings/fehler.h"
-
-#include <QSet>
 
 #include <limits>
 
@@ -20,30 +19,34 @@ TDaba& daba()
 
 std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab)
 {
-    const std::int32_t start = ab > 0 ? ab : 1;
-    QSet<std::int32_t> belegt;
-    const int knr = kunden.Schluessel().Index();
-    for (int zeile = 0; zeile < kunden.Zeilenzahl(); ++zeile) {
-        const QVariant wert = kunden.WertIn(zeile, knr);
-        if (!wert.isNull())
-            belegt.insert(wert.toInt());
-    }
-    // One pass over both tables instead of one query per number: a counter far behind
-    // (a restored database) must not cost a query per customer.
-    auto anweisung = verbindung.verbindung().prepare(QStringLiteral(
-        "SELECT KNR FROM KUNDENTAB WHERE KNR >= :AB UNION SELECT KNR FROM AUFTRAGTAB WHERE KNR >= :AB"));
-    anweisung->setze(QStringLiteral("AB"), start);
-    auto ergebnis = anweisung->oeffnen();
-    while (ergebnis->next())
-        belegt.insert(std::int32_t(ergebnis->ganzzahl(0)));
-
-    std::int32_t n = start;
-    while (belegt.contains(n)) {
-        if (n == std::numeric_limits<std::int32_t>::max())
-            throw Fehler(QStringLiteral("Es ist keine Kundennummer mehr frei."));
-        ++n;
-    }
-    return n;
+    const auto gehalten = [&kunden](std::int32_t n) {
+        if (kunden.Enthaelt(kunden.Schluessel().FieldName(), n))
+            return true;
+        const bool offen = kunden.State() == db::DatasetState::Insert || kunden.State() == db::DatasetState::Edit;
+        return offen && !kunden.Schluessel().IsNull() && kunden.Schluessel().AsInteger() == n;
+    };
+    // Each source gives its first free number from n on; a number is taken when all of
+    // them agree on it. The sources rarely disagree, so this ends after a few queries.
+    const auto frei = [&](std::int32_t n) -> std::optional<std::int32_t> {
+        for (;;) {
+            const auto k = db::ersteFreieNummer(verbindung, QLatin1StringView("KUNDENTAB"), QLatin1StringView("KNR"), n, true);
+            if (!k)
+                return std::nullopt;
+            const auto a = db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("KNR"), *k, false);
+            if (!a)
+                return std::nullopt;
+            if (*a != *k) {
+                n = *a;
+                continue;
+            }
+            if (!gehalten(*a))
+                return a;
+            if (*a == std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            n = *a + 1;
+        }
+    };
+    return db::naechsteFreieNummer(ab, frei, QStringLiteral("Es ist keine Kundennummer mehr frei."));
 }
 
 std::optional<Suchplan> suchplan(const QString& name, const QString& vorname, const QString& ort)

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace kav::db {
 
@@ -490,53 +492,84 @@ int Dataset::vergleiche(const QByteArray& a, const QByteArray& b) const
     return 0;
 }
 
+std::vector<std::uint32_t> Dataset::raenge(int feld) const
+{
+    // Rows are sorted by plain numbers: each value's place among the column's distinct
+    // values (from 1; values that compare equal share it), 0 for an empty column. Shop
+    // data repeats its names and places a lot, so the collator sees each distinct text
+    // only once.
+    const size_t n = m_zeilen.size();
+    std::vector<std::uint32_t> rang(n);
+    if (istText(m_felder[size_t(feld)]->DataType())) {
+        std::unordered_map<std::string_view, std::uint32_t> nummer;
+        std::vector<QByteArrayView> texte;
+        for (size_t i = 0; i < n; ++i) {
+            const QByteArrayView t = textIn(m_zeilen[i], feld);
+            const auto [it, neu] = nummer.try_emplace(std::string_view(t.data(), size_t(t.size())),
+                                                      std::uint32_t(texte.size()));
+            if (neu)
+                texte.push_back(t);
+            rang[i] = it->second;
+        }
+        std::vector<QCollatorSortKey> schluessel;
+        schluessel.reserve(texte.size());
+        for (const QByteArrayView t : texte)
+            schluessel.push_back(m_collator.sortKey(QString::fromUtf8(t)));
+        std::vector<std::uint32_t> folge(texte.size());
+        std::iota(folge.begin(), folge.end(), 0u);
+        std::sort(folge.begin(), folge.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return schluessel[a].compare(schluessel[b]) < 0;
+        });
+        std::vector<std::uint32_t> platz(texte.size());
+        for (size_t i = 0; i < folge.size(); ++i) {
+            const bool gleich = i > 0 && schluessel[folge[i - 1]].compare(schluessel[folge[i]]) == 0;
+            platz[folge[i]] = gleich ? platz[folge[i - 1]] : std::uint32_t(i + 1);
+        }
+        for (size_t i = 0; i < n; ++i)
+            rang[i] = istNullIn(m_zeilen[i], feld) ? 0 : platz[rang[i]];
+        return rang;
+    }
+    std::vector<std::pair<double, std::uint32_t>> werte;
+    werte.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (istNullIn(m_zeilen[i], feld))
+            continue;
+        const QVariant v = dekodieren(m_zeilen[i], feld);
+        werte.emplace_back(v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble(),
+                           std::uint32_t(i));
+    }
+    std::sort(werte.begin(), werte.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::uint32_t platz = 0;
+    for (size_t i = 0; i < werte.size(); ++i) {
+        if (i == 0 || werte[i - 1].first < werte[i].first)
+            platz = std::uint32_t(i + 1);
+        rang[werte[i].second] = platz;
+    }
+    return rang;
+}
+
 void Dataset::sortieren()
 {
     if (m_sortFelder.empty() || m_zeilen.size() < 2)
         return;
     const size_t n = m_zeilen.size();
+    const size_t k = m_sortFelder.size();
 
-    // Keys are built once per row; the sort then only compares them.
-    struct Schluessel {
-        std::vector<QCollatorSortKey> texte;
-        std::vector<double> zahlen;
-        std::vector<char> null;
-    };
-    std::vector<Schluessel> schluessel(m_sortFelder.size());
-    for (size_t k = 0; k < m_sortFelder.size(); ++k) {
-        const int f = m_sortFelder[k];
-        Schluessel& s = schluessel[k];
-        s.null.resize(n);
-        const bool text = istText(m_felder[size_t(f)]->DataType());
-        if (text)
-            s.texte.reserve(n);
-        else
-            s.zahlen.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const QByteArray& z = m_zeilen[i];
-            s.null[i] = istNullIn(z, f);
-            if (text) {
-                s.texte.push_back(m_collator.sortKey(s.null[i] ? QString() : QString::fromUtf8(textIn(z, f))));
-            } else if (!s.null[i]) {
-                const QVariant v = dekodieren(z, f);
-                s.zahlen[i] = v.typeId() == QMetaType::QDate ? double(v.toDate().toJulianDay()) : v.toDouble();
-            }
-        }
+    // The keys are built once, a row's keys side by side; the sort compares only them.
+    std::vector<std::uint32_t> schluessel(n * k);
+    for (size_t j = 0; j < k; ++j) {
+        const std::vector<std::uint32_t> rang = raenge(m_sortFelder[j]);
+        for (size_t i = 0; i < n; ++i)
+            schluessel[i * k + j] = rang[i];
     }
     std::vector<int> ordnung(n);
     std::iota(ordnung.begin(), ordnung.end(), 0);
     std::stable_sort(ordnung.begin(), ordnung.end(), [&](int a, int b) {
-        for (const Schluessel& s : schluessel) {
-            int c = 0;
-            if (s.null[size_t(a)] || s.null[size_t(b)])
-                c = int(s.null[size_t(b)]) - int(s.null[size_t(a)]);
-            else if (!s.texte.empty())
-                c = s.texte[size_t(a)].compare(s.texte[size_t(b)]);
-            else
-                c = s.zahlen[size_t(a)] < s.zahlen[size_t(b)] ? -1 : (s.zahlen[size_t(b)] < s.zahlen[size_t(a)] ? 1 : 0);
-            if (c != 0)
-                return m_absteigend ? c > 0 : c < 0;
-        }
+        const std::uint32_t* sa = schluessel.data() + size_t(a) * k;
+        const std::uint32_t* sb = schluessel.data() + size_t(b) * k;
+        for (size_t j = 0; j < k; ++j)
+            if (sa[j] != sb[j])
+                return m_absteigend ? sa[j] > sb[j] : sa[j] < sb[j];
         return false;
     });
     std::vector<QByteArray> neu;
@@ -1037,21 +1070,164 @@ void Dataset::Last()
         zeigeAuf(int(m_zeilen.size()) - 1);
 }
 
+namespace {
+
+// Decodes the UTF-8 code point at p; false for a malformed sequence.
+bool codepunkt(const char*& p, const char* ende, char32_t& c)
+{
+    const auto b = static_cast<unsigned char>(*p);
+    int folgebytes = 0;
+    if (b < 0x80) {
+        c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        folgebytes = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        folgebytes = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07;
+        folgebytes = 3;
+    } else {
+        return false;
+    }
+    if (ende - p <= folgebytes)
+        return false;
+    for (int i = 1; i <= folgebytes; ++i) {
+        const auto f = static_cast<unsigned char>(p[i]);
+        if ((f & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (f & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are no text either.
+    static constexpr char32_t kKleinste[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kKleinste[folgebytes] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return false;
+    p += folgebytes + 1;
+    return true;
+}
+
+char32_t gefaltet(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+} // namespace
+
+// One column and value of a Locate. Texts are compared on the stored UTF-8 bytes, so a
+// search over many rows builds no string per row; the result is that of comparing the
+// texts as QStrings (case folded code point by code point when asked to ignore case).
+class Dataset::Suchkriterium {
+public:
+    Suchkriterium(int feld, FeldTyp typ, QVariant wert, QString suchtext, int optionen)
+        : m_feld(feld),
+          m_typ(typ),
+          m_wert(std::move(wert)),
+          m_suchtext(std::move(suchtext)),
+          m_cs((optionen & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive),
+          m_teil(optionen & loPartialKey)
+    {
+        m_utf8 = m_suchtext.toUtf8();
+        // A text with a lone surrogate has no exact UTF-8 form: compare it as a QString.
+        m_schnell = QString::fromUtf8(m_utf8) == m_suchtext;
+        if (m_cs == Qt::CaseInsensitive)
+            for (const char32_t c : m_suchtext.toUcs4())
+                m_gefaltet.push_back(gefaltet(c));
+    }
+
+    bool passt(const Dataset& d, const QByteArray& z) const
+    {
+        if (istText(m_typ))
+            return textPasst(d.textIn(z, m_feld));
+        if (m_wert.isNull())
+            return d.istNullIn(z, m_feld);
+        if (d.istNullIn(z, m_feld))
+            return false;
+        const char* p = z.constData() + d.m_layout->ort[size_t(m_feld)];
+        if (m_typ == FeldTyp::Integer)
+            return lies<qint32>(p) == m_wert.toInt();
+        if (m_typ == FeldTyp::SmallInt)
+            return lies<qint16>(p) == m_wert.toInt();
+        return d.dekodieren(z, m_feld) == m_wert;
+    }
+
+    // Prefetches the bytes passt() will read first in a row: a text's end in the text
+    // table and the first texts, else the null bitmap and the value.
+    void vorab(const Dataset& d, const char* zeile) const
+    {
+        const Layout& l = *d.m_layout;
+        const int ort = l.ort[size_t(m_feld)];
+        if (istText(m_typ)) {
+            __builtin_prefetch(zeile + l.textTabelle + 2 * ort);
+            __builtin_prefetch(zeile + l.textStart);
+        } else {
+            __builtin_prefetch(zeile);
+            __builtin_prefetch(zeile + ort);
+        }
+    }
+
+private:
+    bool textPasst(QByteArrayView t) const
+    {
+        if (!m_schnell)
+            return langsam(t);
+        if (m_cs == Qt::CaseSensitive)
+            return m_teil ? t.startsWith(m_utf8) : t == QByteArrayView(m_utf8);
+        const char* p = t.data();
+        const char* ende = p + t.size();
+        for (const char32_t c : m_gefaltet) {
+            char32_t z = 0;
+            if (p == ende)
+                return false;
+            if (!codepunkt(p, ende, z))
+                return langsam(t);
+            if (gefaltet(z) != c)
+                return false;
+        }
+        return m_teil || p == ende;
+    }
+    bool langsam(QByteArrayView t) const
+    {
+        const QString s = QString::fromUtf8(t);
+        return m_teil ? s.startsWith(m_suchtext, m_cs) : s.compare(m_suchtext, m_cs) == 0;
+    }
+
+    int m_feld;
+    FeldTyp m_typ;
+    QVariant m_wert;
+    QString m_suchtext;
+    Qt::CaseSensitivity m_cs;
+    bool m_teil;
+    QByteArray m_utf8;
+    bool m_schnell = true;
+    std::u32string m_gefaltet;
+};
+
 bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optionen)
 {
     if (!Active())
         return false;
     CheckBrowseMode();
+    const int zeile = suchen(felder, werte, optionen);
+    if (zeile < 0)
+        return false;
+    zeigeAuf(zeile);
+    return true;
+}
+
+bool Dataset::Enthaelt(const QString& felder, const QVariantList& werte, int optionen) const
+{
+    return Active() && suchen(felder, werte, optionen) >= 0;
+}
+
+int Dataset::suchen(const QString& felder, const QVariantList& werte, int optionen) const
+{
     const QStringList namen = namenListe(felder, u';');
     if (namen.isEmpty() || namen.size() != werte.size())
         throw kav::Fehler(QStringLiteral("Suche: %1 Felder, aber %2 Werte.").arg(namen.size()).arg(werte.size()));
-    struct Kriterium {
-        int feld;
-        bool text;
-        QVariant wert;
-        QString suchtext;
-    };
-    std::vector<Kriterium> kriterien;
+    std::vector<Suchkriterium> kriterien;
     for (qsizetype i = 0; i < namen.size(); ++i) {
         const Feld& f = FieldByName(namen[i]);
         const bool text = istText(f.DataType());
@@ -1075,33 +1251,28 @@ bool Dataset::Locate(const QString& felder, const QVariantList& werte, int optio
                 break;
             }
             if (!ok)
-                return false;  // a value of the wrong kind matches no row
+                return -1;  // a value of the wrong kind matches no row
         }
-        kriterien.push_back({f.Index(), text, ziel, w.isNull() ? QString() : w.toString()});
+        kriterien.push_back(Suchkriterium(f.Index(), f.DataType(), ziel, w.isNull() ? QString() : w.toString(), optionen));
     }
-    const Qt::CaseSensitivity cs = (optionen & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const bool teil = optionen & loPartialKey;
+    // Sorted rows lie scattered in memory: ask early for what the first column's test
+    // reads in the rows a little ahead, so the scan does not wait for each row in turn.
+    constexpr size_t kVoraus = 16;
+    const Suchkriterium& erstes = kriterien.front();
     for (size_t i = 0; i < m_zeilen.size(); ++i) {
+        if (i + kVoraus < m_zeilen.size())
+            erstes.vorab(*this, m_zeilen[i + kVoraus].constData());
         const QByteArray& z = m_zeilen[i];
         bool passt = true;
-        for (const Kriterium& k : kriterien) {
-            if (k.text) {
-                const QString s = QString::fromUtf8(textIn(z, k.feld));
-                passt = teil ? s.startsWith(k.suchtext, cs) : s.compare(k.suchtext, cs) == 0;
-            } else if (k.wert.isNull()) {
-                passt = istNullIn(z, k.feld);
-            } else {
-                passt = !istNullIn(z, k.feld) && dekodieren(z, k.feld) == k.wert;
-            }
+        for (const Suchkriterium& k : kriterien) {
+            passt = k.passt(*this, z);
             if (!passt)
                 break;
         }
-        if (passt) {
-            zeigeAuf(int(i));
-            return true;
-        }
+        if (passt)
+            return int(i);
     }
-    return false;
+    return -1;
 }
 
 void Dataset::AddUpdateRecordHook(const QObject* besitzer, std::function<void()> haken)

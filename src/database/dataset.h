@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -152,6 +153,13 @@ public:
     {
         return Locate(feld, QVariantList{wert}, optionen);
     }
+    // Whether Locate would find a stored row, without settling or moving; a pending
+    // record is not searched.
+    bool Enthaelt(const QString& felder, const QVariantList& werte, int optionen = 0) const;
+    bool Enthaelt(const QString& feld, const QVariant& wert, int optionen = 0) const
+    {
+        return Enthaelt(feld, QVariantList{wert}, optionen);
+    }
 
     int RecordCount() const;  // stored rows, a pending new record not counted
     int RecNo() const;        // 0-based row of the current record in view order; -1 when none
@@ -197,6 +205,7 @@ private:
     friend class Feld;
     friend class Arbeitseinheit;
     struct Layout;
+    class Suchkriterium;
 
     std::unique_ptr<DatasetStand> stand() const;
     void zuruecksetzen(DatasetStand&& stand);
@@ -210,9 +219,11 @@ private:
     void pruefeAktiv() const;
     void lesen();
     void sortieren();
+    std::vector<std::uint32_t> raenge(int feld) const;
     int einfuegePosition(const QByteArray& zeile, int ohne) const;
     int vergleiche(const QByteArray& a, const QByteArray& b) const;
     int sucheSchluessel(const QVariant& schluessel) const;
+    int suchen(const QString& felder, const QVariantList& werte, int optionen) const;  // stored row or -1
     void zeigeAuf(int zeile);
     void verwerfen();
     void melden(bool daten);

@@ -199,6 +199,11 @@ private slots:
         QTest::newRow("partial, any case, umlaut") << "NAME" << QVariantList{"är"} << (loPartialKey | loCaseInsensitive) << 2;
         QTest::newRow("two columns") << "NAME;VORNAME" << QVariantList{"b", "a"} << (loPartialKey | loCaseInsensitive) << 1;
         QTest::newRow("two columns, second differs") << "NAME;VORNAME" << QVariantList{"b", "c"} << (loPartialKey | loCaseInsensitive) << 0;
+        QTest::newRow("any case, umlaut, whole text") << "NAME" << QVariantList{"ÄRGER"} << int(loCaseInsensitive) << 2;
+        QTest::newRow("any case still needs the whole text") << "NAME" << QVariantList{"zimm"} << int(loCaseInsensitive) << 0;
+        QTest::newRow("umlaut case matters without option") << "NAME" << QVariantList{"är"} << int(loPartialKey) << 0;
+        QTest::newRow("longer than the text") << "ORT" << QVariantList{"Kölner"} << (loPartialKey | loCaseInsensitive) << 0;
+        QTest::newRow("any case on another column") << "ORT;NAME" << QVariantList{"KÖLN", "z"} << (loPartialKey | loCaseInsensitive) << 3;
         QTest::newRow("number") << "KNR" << QVariantList{1} << 0 << 1;
         QTest::newRow("number not there") << "KNR" << QVariantList{99} << 0 << 0;
     }
@@ -269,6 +274,40 @@ private slots:
         QCOMPARE(reihe(), (QList<int>{5, 2, 4, 1, 6, 3}));
         QCOMPARE(l.knr(), 6);
         QVERIFY_THROWS_EXCEPTION(Fehler, l.k().SetSort("NICHTDA"));
+    }
+
+    void textsTheCollatorHoldsEqualSortByTheNextColumn()
+    {
+        // "Ärger" typed with a combining diaeresis reads the same as the stored one.
+        Laden l;
+        l.sql(QString::fromUtf8("INSERT INTO KUNDENTAB (KNR, NAME, VORNAME) VALUES (4, 'A\u0308rger', 'Carl')"));
+        l.sql(QString::fromUtf8("INSERT INTO KUNDENTAB (KNR, NAME, VORNAME) VALUES (5, 'A\u0308rger', 'Aaron')"));
+        l.k().Refresh();
+        QList<int> reihe;
+        for (int i = 0; i < l.k().RecordCount(); ++i)
+            reihe << l.k().WertIn(i, 0).toInt();
+        QCOMPARE(reihe, (QList<int>{5, 2, 4, 1, 3}));  // Aaron, Bernd, Carl, then Bauer, Zimmer
+    }
+
+    void sortByDateAndNumberKeepsEmptyValuesFirst()
+    {
+        Laden l;
+        l.sql("UPDATE KUNDENTAB SET GEBDATUM = '1970-05-01' WHERE KNR = 3");
+        l.sql("UPDATE KUNDENTAB SET GEBDATUM = '1950-01-02' WHERE KNR = 1");
+        l.sql("INSERT INTO KUNDENTAB (KNR, NAME, GEBDATUM) VALUES (4, 'Adler', '1970-05-01')");
+        l.k().Refresh();
+        const auto reihe = [&] {
+            QList<int> out;
+            for (int i = 0; i < l.k().RecordCount(); ++i)
+                out << l.k().WertIn(i, 0).toInt();
+            return out;
+        };
+        l.k().SetSort("GEBDATUM");
+        QCOMPARE(reihe(), (QList<int>{2, 1, 4, 3}));  // equal dates keep the name order
+        l.k().SetSort("GEBDATUM", true);
+        QCOMPARE(reihe(), (QList<int>{4, 3, 1, 2}));
+        l.k().SetSort("KNR", true);
+        QCOMPARE(reihe(), (QList<int>{4, 3, 2, 1}));
     }
 
     void ordersFollowTheCurrentCustomer()
