@@ -1,5 +1,6 @@
 #include "database/fbclient.h"
 
+#include "settings/eigenerordner.h"
 #include "settings/fehler.h"
 #include "settings/textcodec.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -818,6 +818,11 @@ QString aufZeichenKuerzen(const QString& text, int zeichen)
     return text;
 }
 
+QString eigenerSperrordner()
+{
+    return eigenerUnterordner(QStringLiteral("firebird-%1").arg(::getuid()));
+}
+
 void sperrordnerEinrichten()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
@@ -826,11 +831,13 @@ void sperrordnerEinrichten()
     const QFileInfo info(standard);
     if (!info.exists() || (info.isDir() && ::access(QFile::encodeName(standard).constData(), W_OK | X_OK) == 0))
         return;
-    QString basis = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (basis.isEmpty())
-        basis = QDir::tempPath();
-    const QString ordner = basis + QStringLiteral("/firebird-%1").arg(::getuid());
-    QDir().mkpath(ordner);
+    // The engine's lock files decide who may touch the database: never in a folder that
+    // another local user made first.
+    const QString ordner = eigenerSperrordner();
+    if (ordner.isEmpty()) {
+        qWarning("no folder that only this user can write for the database lock files");
+        return;
+    }
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
 }
 
