@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kav::fb {
@@ -328,6 +329,8 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
     : d(std::make_unique<Impl>())
 {
     d->client = laden(libLocation);
+    if (zugriff.startsWith(u'/'))
+        sperrplatzPruefen();
     d->st = std::make_unique<Status>(d->client.master);
     IXpbBuilder* dpb = nullptr;
     try {
@@ -839,6 +842,19 @@ void sperrordnerEinrichten()
         return;
     }
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+}
+
+void sperrplatzPruefen()
+{
+    const QString ordner = qEnvironmentVariableIsSet("FIREBIRD_LOCK") ? qEnvironmentVariable("FIREBIRD_LOCK")
+                                                                      : QStringLiteral("/tmp/firebird");
+    // A folder not made yet is made by the engine in its parent.
+    struct statvfs platz {};
+    if (::statvfs(QFile::encodeName(ordner).constData(), &platz) != 0
+        && ::statvfs(QFile::encodeName(QFileInfo(ordner).absolutePath()).constData(), &platz) != 0)
+        return;  // nothing known: the engine says what it finds
+    if (qint64(platz.f_bavail) * qint64(platz.f_frsize) < kSperrplatz)
+        throw kav::Fehler(QStringLiteral("Für die Sperrdateien der Datenbank ist in %1 kein Platz frei.").arg(ordner));
 }
 
 namespace {

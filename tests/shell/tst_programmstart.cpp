@@ -415,6 +415,27 @@ private slots:
         QCOMPARE(iniLesen(hauptIni(home), "Settings", "status"), "0");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
     }
+
+    // The database's lock files on a full file system: the engine would end the program
+    // without a word at the first attach; the start says why and the program runs on.
+    void sperrdateienOhnePlatz()
+    {
+        if (!onFullDisk())
+            return;
+        const QString voll = fileOnFullDisk("x", "x");
+        if (voll.isEmpty())
+            return;
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();  // the program runs elsewhere
+        const QString ordner = QFileInfo(voll).absolutePath();
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+        ProgrammProzess programm;
+        const QByteArray meldung = "Für die Sperrdateien der Datenbank ist in " + QFile::encodeName(ordner) + " kein Platz frei";
+        QTRY_VERIFY2_WITH_TIMEOUT(programm.log().contains(meldung), programm.log().constData(), 20000);
+        QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TestProgrammstart)
