@@ -532,6 +532,7 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     eingabeUebernehmen();
     neuenAuftragPruefen();
     bool neu = neuerauftrag;
+    std::int32_t anr = 0;
     {
         // All or nothing: a failure leaves the order as it was before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
@@ -541,6 +542,12 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
         }
         if (!neu)
             a.Edit();
+        if (a.State() == DatasetState::Insert) {
+            // Another workstation may have stored an order under this number meanwhile.
+            anr = kav::auftrag::freieAuftragsnummer(d.daba_connect, a.Schluessel().AsInteger());
+            if (anr != a.Schluessel().AsInteger())
+                a.Schluessel().SetAsInteger(anr);
+        }
         a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
         a.Post();
         einheit.Commit();
@@ -549,6 +556,8 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     if (neu) {
         neuerauftrag = false;
         TNummernkreis* nk = GetNummernkreis();
+        if (anr > 0)
+            nk->Set_Auftragsnummer(anr);
         nk->Set_Next_Auftragsnummer();
         const TAppEnvironment* env = GetAppEnvironment();
         TININummernkreisObject ini(env->Get_Datenbankpfad(GetMandant()->MandantData.MandantNummer)

@@ -218,11 +218,7 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
     std::exception_ptr fehler;
     try {
         auftraege.Close();
-        const auto frei = [&verbindung](std::int32_t n) {
-            return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
-        };
-        nummernkreis.Set_Auftragsnummer(kav::db::naechsteFreieNummer(
-            nummernkreis.Get_Auftragsnummer(), frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei.")));
+        nummernkreis.Set_Auftragsnummer(freieAuftragsnummer(verbindung, nummernkreis.Get_Auftragsnummer()));
     } catch (...) {
         fehler = std::current_exception();
     }
@@ -235,6 +231,14 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
     }
     if (fehler)
         std::rethrow_exception(fehler);
+}
+
+std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t ab)
+{
+    const auto frei = [&verbindung](std::int32_t n) {
+        return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
+    };
+    return kav::db::naechsteFreieNummer(ab, frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei."));
 }
 
 } // namespace kav::auftrag
