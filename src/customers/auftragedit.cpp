@@ -536,6 +536,8 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     {
         // All or nothing: a failure leaves the order as it was before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
+        const std::int32_t knr = k.FieldByName(QStringLiteral("KNR")).AsInteger();
+        kav::auftrag::kundeNochGespeichert(d.daba_connect, knr);
         if (anrLeer(a)) {
             Make_NeuerAuftrag();
             neu = true;
@@ -548,7 +550,7 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
             if (anr != a.Schluessel().AsInteger())
                 a.Schluessel().SetAsInteger(anr);
         }
-        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
+        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(knr);
         a.Post();
         einheit.Commit();
     }

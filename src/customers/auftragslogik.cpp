@@ -1,6 +1,8 @@
 #include "customers/auftragslogik.h"
 
+#include "database/connection.h"
 #include "database/dataset.h"
+#include "database/fbclient.h"
 #include "database/nummernsuche.h"
 #include "database/zahlformat.h"
 #include "printing/auftragsdokument.h"
@@ -239,6 +241,15 @@ std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t a
         return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
     };
     return kav::db::naechsteFreieNummer(ab, frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei."));
+}
+
+void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr)
+{
+    auto anweisung = verbindung.verbindung().prepare(QStringLiteral("SELECT 1 FROM KUNDENTAB WHERE KNR = :KNR"));
+    anweisung->setze(QStringLiteral("KNR"), knr);
+    if (!anweisung->oeffnen()->next())
+        throw kav::Fehler(QStringLiteral("Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. "
+                                         "Der Auftrag wurde nicht gespeichert."));
 }
 
 } // namespace kav::auftrag

@@ -85,4 +85,8 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
 // given since.
 std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t ab);
 
+// Refuses (kav::Fehler) to store an order of a customer that is no longer in the database:
+// another workstation deleted it, and nothing would ever show the order again.
+void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr);
+
 } // namespace kav::auftrag

@@ -166,6 +166,41 @@ private slots:
         QCOMPARE(f.gespeicherteNummer(), 15);
     }
 
+    // The other workstation deleted the customer while this one had the order dialog open.
+    void anOrderOfACustomerDeletedElsewhereIsNotStored_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::newRow("new order") << true;
+        QTest::newRow("stored order") << false;
+    }
+    void anOrderOfACustomerDeletedElsewhereIsNotStored()
+    {
+        QFETCH(bool, neu);
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
+        f.kunde(2);
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        if (neu)
+            f.dlg.Neuer_Auftrag(&f.dlg);
+        f.zeigen();
+        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        {
+            auto andere = f.l.andere();
+            andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
+            andere->Commit();
+        }
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. Der Auftrag wurde nicht gespeichert."});
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BEMERKUNG = 'Neu'"), 0);
+        QCOMPARE(f.dlg.neuerauftrag, neu);
+        QCOMPARE(f.a().State(), neu ? DatasetState::Insert : DatasetState::Edit);
+        QVERIFY(f.a().Modified());
+        QCOMPARE(f.dlg.DBED_Bemerkung->toPlainText(), QString("Neu"));
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 30);  // not advanced
+    }
+
     void savingWithoutOrderCreatesOneKeepingTypedValues()
     {
         Auftragsfenster f;
