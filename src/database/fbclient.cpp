@@ -41,13 +41,12 @@ struct Status {
     ThrowStatusWrapper w;
 };
 
-// Whether the status names a row that another transaction holds or changed meanwhile.
-bool sperrkonflikt(IStatus* status)
+// Whether the status names one of the given errors.
+bool nennt(IStatus* status, std::initializer_list<intptr_t> fehler)
 {
     const intptr_t* v = status->getErrors();
     while (v && v[0] != isc_arg_end) {
-        if (v[0] == isc_arg_gds && (v[1] == isc_lock_timeout || v[1] == isc_update_conflict || v[1] == isc_deadlock
-                                    || v[1] == isc_lock_conflict))
+        if (v[0] == isc_arg_gds && std::find(fehler.begin(), fehler.end(), v[1]) != fehler.end())
             return true;
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
@@ -59,9 +58,16 @@ bool sperrkonflikt(IStatus* status)
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, e.getStatus());
     const QString meldung = QString::fromLocal8Bit(text).trimmed();
-    if (sperrkonflikt(e.getStatus()))
+    // A row that another transaction holds or changed meanwhile.
+    if (nennt(e.getStatus(), {isc_lock_timeout, isc_update_conflict, isc_deadlock, isc_lock_conflict}))
         throw kav::Fehler(QStringLiteral("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet und konnte "
                                          "nicht gespeichert werden. Bitte später noch einmal versuchen.\n\n%1")
+                              .arg(meldung));
+    // The key of a new record, stored by another workstation after the search for a free
+    // number.
+    if (nennt(e.getStatus(), {isc_unique_key_violation, isc_no_dup}))
+        throw kav::Fehler(QStringLiteral("Die Nummer des Datensatzes wurde inzwischen an einem anderen Arbeitsplatz "
+                                         "vergeben; er wurde nicht gespeichert.\n\n%1")
                               .arg(meldung));
     throw kav::Fehler(meldung);
 }

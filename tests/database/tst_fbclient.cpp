@@ -146,6 +146,26 @@ private slots:
         QCOMPARE(zaehle(*wir, "SELECT COUNT(*) FROM KUNDENTAB"), 1);  // without our own commit
     }
 
+    // Two workstations gave a new record the same number; the second insert is explained.
+    void aKeyStoredMeanwhileIsExplained()
+    {
+        kavtest::TestHome home;
+        const QString db = home.root() + "/T.FDB";
+        QVERIFY(kavtest::neueDatenbank(db));
+        auto wir = verbinde(db);
+        auto andere = verbinde(db);
+        andere->ausfuehren("INSERT INTO KUNDENTAB (KNR) VALUES (1)");
+        andere->Commit();
+        try {
+            wir->ausfuehren("INSERT INTO KUNDENTAB (KNR) VALUES (1)");
+            QFAIL("stored a key twice");
+        } catch (const Fehler& e) {
+            QVERIFY2(e.text().startsWith("Die Nummer des Datensatzes wurde inzwischen an einem anderen Arbeitsplatz vergeben"),
+                     qPrintable(e.text()));
+            QVERIFY(e.text().contains("PK_KUNDENTAB"));
+        }
+    }
+
     void disconnectRollsBackWhatWasNotCommitted()
     {
         kavtest::TestHome home;

@@ -3,6 +3,7 @@
 #include "customers/kundenliste.h"
 #include "database/daba.h"
 #include "database/dbcontrols.h"
+#include "database/fbclient.h"
 #include "testsupport/testdb.h"
 #include "masterdata/mandantedit.h"
 #include "settings/appenvironment.h"
@@ -522,10 +523,15 @@ private slots:
         Programmlauf lauf;
         lauf.erstellen();
         QVERIFY(lauf.zeigen());
-        // A second customer under a number already taken: the save fails in the database.
-        Daba->kunden_query.Insert();
-        Daba->kunden_query.FieldByName("KNR").SetAsInteger(1);
-        Daba->kunden_query.FieldByName("NAME").SetAsString("Doppelt");
+        // A customer changed here and deleted at another workstation: the save fails in the
+        // database.
+        Daba->kunden_query.Edit();
+        Daba->kunden_query.FieldByName("NAME").SetAsString("Geändert");
+        {
+            kav::fb::Verbindung andere(QString(), Daba->daba_connect.Database(), "SYSDBA", "x");
+            andere.ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 1");
+            andere.Commit();
+        }
         FRM_Main->move(40, 50);
         boxen.setNextAnswer(kav::Antwort::Ja);
         QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
