@@ -1,5 +1,6 @@
 #include "database/fbclient.h"
 
+#include "settings/eigenerordner.h"
 #include "settings/fehler.h"
 #include "settings/textcodec.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kav::fb {
@@ -334,6 +335,8 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
     : d(std::make_unique<Impl>())
 {
     d->client = laden(libLocation);
+    if (zugriff.startsWith(u'/'))
+        sperrplatzPruefen();
     d->st = std::make_unique<Status>(d->client.master);
     IXpbBuilder* dpb = nullptr;
     try {
@@ -824,6 +827,11 @@ QString aufZeichenKuerzen(const QString& text, int zeichen)
     return text;
 }
 
+QString eigenerSperrordner()
+{
+    return eigenerUnterordner(QStringLiteral("firebird-%1").arg(::getuid()));
+}
+
 void sperrordnerEinrichten()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
@@ -832,12 +840,27 @@ void sperrordnerEinrichten()
     const QFileInfo info(standard);
     if (!info.exists() || (info.isDir() && ::access(QFile::encodeName(standard).constData(), W_OK | X_OK) == 0))
         return;
-    QString basis = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (basis.isEmpty())
-        basis = QDir::tempPath();
-    const QString ordner = basis + QStringLiteral("/firebird-%1").arg(::getuid());
-    QDir().mkpath(ordner);
+    // The engine's lock files decide who may touch the database: never in a folder that
+    // another local user made first.
+    const QString ordner = eigenerSperrordner();
+    if (ordner.isEmpty()) {
+        qWarning("no folder that only this user can write for the database lock files");
+        return;
+    }
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+}
+
+void sperrplatzPruefen()
+{
+    const QString ordner = qEnvironmentVariableIsSet("FIREBIRD_LOCK") ? qEnvironmentVariable("FIREBIRD_LOCK")
+                                                                      : QStringLiteral("/tmp/firebird");
+    // A folder not made yet is made by the engine in its parent.
+    struct statvfs platz {};
+    if (::statvfs(QFile::encodeName(ordner).constData(), &platz) != 0
+        && ::statvfs(QFile::encodeName(QFileInfo(ordner).absolutePath()).constData(), &platz) != 0)
+        return;  // nothing known: the engine says what it finds
+    if (qint64(platz.f_bavail) * qint64(platz.f_frsize) < kSperrplatz)
+        throw kav::Fehler(QStringLiteral("Für die Sperrdateien der Datenbank ist in %1 kein Platz frei.").arg(ordner));
 }
 
 namespace {
