@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -169,14 +170,27 @@ void Programm::beendenOhneFragen()
 
 void Programm::herunterfahren()
 {
+    // Most window sections share a few files: on a full or read-only disk each of them fails
+    // with the same message, which is shown once.
+    QSet<QString> gemeldet;
     while (!m_objekte.empty()) {
         Objekt o = std::move(m_objekte.back());
         m_objekte.pop_back();
         if (auto* fenster = qobject_cast<QWidget*>(o.objekt.get())) {
             // Hidden, not closed: a dialog that is open keeps its open status for the next start.
             fenster->hide();
-            if (auto* d = qobject_cast<TFensterDialog*>(fenster))
-                kav::geschuetzt([d] { d->FormDestroy(); });
+            if (auto* d = qobject_cast<TFensterDialog*>(fenster)) {
+                try {
+                    d->FormDestroy();
+                } catch (...) {
+                    const QString meldung = kav::aktuelleFehlermeldung();
+                    if (gemeldet.contains(meldung))
+                        qWarning("%s", qPrintable(meldung));
+                    else
+                        kav::zeigeFehlermeldung(meldung);
+                    gemeldet.insert(meldung);
+                }
+            }
         }
         o.objekt.reset();
         o.globaleLoeschen();

@@ -16,6 +16,7 @@
 #include "shell/signalende.h"
 #include "testsupport/testsupport.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +382,37 @@ private slots:
         QVERIFY(!FRM_Main->isVisible());
         QVERIFY(!Daba->daba_connect.Connected());
         QCOMPARE(readBytes(hauptIni(home)), vorher);
+    }
+
+    // A read-only settings folder fails every window section of a file alike: the shutdown
+    // reports each file once, not once per window.
+    void herunterfahrenMeldetJedeDateiEinmal()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        QStringList dateien;
+        for (const char* name : {"SELVARIN_KUNDVERW.INI", "SELVARIN_AUFTVERW.INI", "SELVARIN_EINSTELL.INI",
+                                 "SELVARIN_ARTIVERW.INI"}) {
+            dateien << home.appDataPath() + "M1/" + QString::fromLatin1(name);
+            iniSchreiben(dateien.last(), {"[Leer]"});
+        }
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        for (const QString& datei : dateien)
+            QFile::setPermissions(datei, QFile::ReadOwner);
+        boxen.clear();
+        lauf.herunterfahren();
+        QStringList gemeldet = texte(boxen);
+        QVERIFY(gemeldet.size() >= 2);
+        QCOMPARE(gemeldet.removeDuplicates(), 0);
+        for (const QString& text : gemeldet) {
+            const bool eineDerDateien = std::any_of(dateien.cbegin(), dateien.cend(), [&](const QString& d) {
+                return text == QStringLiteral("In %1 kann nicht geschrieben werden.").arg(d);
+            });
+            QVERIFY2(eineDerDateien, qPrintable(text));
+        }
     }
 
     void endeBildSchliesst()
