@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -291,6 +294,48 @@ private slots:
             QVERIFY(QDir(ziel).isEmpty());
         if (was == "elterndatei")
             QCOMPARE(kavtest::readBytes(home.data() + "/M1"), inhalt);
+    }
+
+    // A user for whom /tmp/firebird is closed makes a lock folder of their own; one that
+    // another user made first in the shared folder is refused, not used. Runs as "nobody"
+    // in a private mount namespace with its own /tmp.
+    void createDatabaseTakesOnlyItsOwnLockFolder_data()
+    {
+        QTest::addColumn<bool>("fremd");
+        QTest::newRow("own folder made") << false;
+        QTest::newRow("made by another user") << true;
+    }
+    void createDatabaseTakesOnlyItsOwnLockFolder()
+    {
+        QFETCH(bool, fremd);
+        if (::geteuid() != 0)
+            QSKIP("needs root: a private mount namespace and a run as another user");
+        const QString lauf = QStringLiteral(R"sh(
+            mount -t tmpfs -o size=16m tmpfs /tmp || exit 77
+            mkdir -m 0770 /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
+            if [ "$2" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
+            setpriv --reuid=65534 --regid=65534 --clear-groups env -u FIREBIRD_LOCK TMPDIR=/tmp/t \
+                XDG_RUNTIME_DIR= bash "$1" /tmp/t/db/X.FDB
+            rc=$?
+            echo "ergebnis: $(stat -c '%U %a' /tmp/t/firebird-65534) $([ -f /tmp/t/db/X.FDB ] && echo db)"
+            exit $rc)sh");
+        QProcess p;
+        p.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "bash", "-c", lauf, "-",
+                                            kavtest::sourceDir() + "/scripts/create-database",
+                                            fremd ? "fremd" : "eigen"});
+        QVERIFY(p.waitForFinished(120000));
+        const QString aus = QString::fromUtf8(p.readAllStandardOutput());
+        const QString fehler = QString::fromUtf8(p.readAllStandardError());
+        if (p.exitCode() == 77 || p.exitCode() == 78 || p.exitStatus() != QProcess::NormalExit)
+            QSKIP(qPrintable("no private /tmp here: " + fehler));
+        if (fremd) {
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(fehler.contains("is not the user's own"), qPrintable(fehler));
+            QVERIFY2(aus.contains("ergebnis: root 777 \n"), qPrintable(aus));
+        } else {
+            QVERIFY2(p.exitCode() == 0, qPrintable(fehler));
+            QVERIFY2(aus.contains("ergebnis: nobody 700 db"), qPrintable(aus));
+        }
     }
 
     // The newcomer's first start: the default database of tenant 1 is where the program
