@@ -534,16 +534,25 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     eingabeUebernehmen();
     neuenAuftragPruefen();
     bool neu = neuerauftrag;
+    std::int32_t anr = 0;
     {
         // All or nothing: a failure leaves the order as it was before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
+        const std::int32_t knr = k.FieldByName(QStringLiteral("KNR")).AsInteger();
+        kav::auftrag::kundeNochGespeichert(d.daba_connect, knr);
         if (anrLeer(a)) {
             Make_NeuerAuftrag();
             neu = true;
         }
         if (!neu)
             a.Edit();
-        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(k.FieldByName(QStringLiteral("KNR")).AsInteger());
+        if (a.State() == DatasetState::Insert) {
+            // Another workstation may have stored an order under this number meanwhile.
+            anr = kav::auftrag::freieAuftragsnummer(d.daba_connect, a.Schluessel().AsInteger());
+            if (anr != a.Schluessel().AsInteger())
+                a.Schluessel().SetAsInteger(anr);
+        }
+        a.FieldByName(QStringLiteral("KNR")).SetAsInteger(knr);
         a.Post();
         einheit.Commit();
     }
@@ -551,6 +560,8 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     if (neu) {
         neuerauftrag = false;
         TNummernkreis* nk = GetNummernkreis();
+        if (anr > 0)
+            nk->Set_Auftragsnummer(anr);
         nk->Set_Next_Auftragsnummer();
         const TAppEnvironment* env = GetAppEnvironment();
         TININummernkreisObject ini(env->Get_Datenbankpfad(GetMandant()->MandantData.MandantNummer)

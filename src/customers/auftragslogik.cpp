@@ -1,6 +1,8 @@
 #include "customers/auftragslogik.h"
 
+#include "database/connection.h"
 #include "database/dataset.h"
+#include "database/fbclient.h"
 #include "database/nummernsuche.h"
 #include "database/zahlformat.h"
 #include "printing/auftragsdokument.h"
@@ -218,11 +220,7 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
     std::exception_ptr fehler;
     try {
         auftraege.Close();
-        const auto frei = [&verbindung](std::int32_t n) {
-            return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
-        };
-        nummernkreis.Set_Auftragsnummer(kav::db::naechsteFreieNummer(
-            nummernkreis.Get_Auftragsnummer(), frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei.")));
+        nummernkreis.Set_Auftragsnummer(freieAuftragsnummer(verbindung, nummernkreis.Get_Auftragsnummer()));
     } catch (...) {
         fehler = std::current_exception();
     }
@@ -235,6 +233,23 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
     }
     if (fehler)
         std::rethrow_exception(fehler);
+}
+
+std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t ab)
+{
+    const auto frei = [&verbindung](std::int32_t n) {
+        return kav::db::ersteFreieNummer(verbindung, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("ANR"), n, true);
+    };
+    return kav::db::naechsteFreieNummer(ab, frei, QStringLiteral("Es ist keine Auftragsnummer mehr frei."));
+}
+
+void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr)
+{
+    auto anweisung = verbindung.verbindung().prepare(QStringLiteral("SELECT 1 FROM KUNDENTAB WHERE KNR = :KNR"));
+    anweisung->setze(QStringLiteral("KNR"), knr);
+    if (!anweisung->oeffnen()->next())
+        throw kav::Fehler(QStringLiteral("Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. "
+                                         "Der Auftrag wurde nicht gespeichert."));
 }
 
 } // namespace kav::auftrag

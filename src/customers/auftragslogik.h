@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace kav::db {
@@ -78,5 +79,14 @@ QString qrCodeText(const QString& benutzer, const kav::db::Dataset& kunden, cons
 // current. An error of the search is raised after the dataset was reopened: taking the
 // number unchecked could give two orders the same number.
 void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& auftraege, TNummernkreis& nummernkreis);
+
+// The first number from `ab` on (0 or less skipped) that no order in the database carries.
+// A new order is stored under it: another workstation may have taken the number it was
+// given since.
+std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t ab);
+
+// Refuses (kav::Fehler) to store an order of a customer that is no longer in the database:
+// another workstation deleted it, and nothing would ever show the order again.
+void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr);
 
 } // namespace kav::auftrag

@@ -213,17 +213,27 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
         return;
     }
     TDaba& d = daba();
+    kav::db::Dataset& k = d.kunden_query;
+    std::int32_t knr = 0;
     {
         // The customer and the pending order that its post settles count together or not
         // at all; a failure leaves both as they were before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
+        if (k.State() == kav::db::DatasetState::Insert) {
+            // Another workstation may have stored a customer under this number meanwhile.
+            knr = kav::kunden::kundennummerZumSpeichern(d.daba_connect, k);
+            if (knr != k.Schluessel().AsInteger())
+                k.Schluessel().SetAsInteger(knr);
+        }
         // No-op while the new record is being inserted.
-        d.kunden_query.Edit();
-        d.kunden_query.Post();
+        k.Edit();
+        k.Post();
         einheit.Commit();
     }
     if (!neuerkunde)
         return;
+    if (knr > 0)
+        GetNummernkreis()->Set_Kundennummer(knr);
     neuerKundeBeendet();
     kundennummerVerbraucht();
 }

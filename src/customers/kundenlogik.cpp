@@ -17,13 +17,16 @@ TDaba& daba()
     return *Daba;
 }
 
-std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab)
+namespace {
+
+// `mitOffenem`: a pending record's number counts as taken.
+std::int32_t freieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab, bool mitOffenem)
 {
-    const auto gehalten = [&kunden](std::int32_t n) {
+    const auto gehalten = [&kunden, mitOffenem](std::int32_t n) {
         if (kunden.Enthaelt(kunden.Schluessel().FieldName(), n))
             return true;
         const bool offen = kunden.State() == db::DatasetState::Insert || kunden.State() == db::DatasetState::Edit;
-        return offen && !kunden.Schluessel().IsNull() && kunden.Schluessel().AsInteger() == n;
+        return mitOffenem && offen && !kunden.Schluessel().IsNull() && kunden.Schluessel().AsInteger() == n;
     };
     // Each source gives its first free number from n on; a number is taken when all of
     // them agree on it. The sources rarely disagree, so this ends after a few queries.
@@ -47,6 +50,19 @@ std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Datase
         }
     };
     return db::naechsteFreieNummer(ab, frei, QStringLiteral("Es ist keine Kundennummer mehr frei."));
+}
+
+} // namespace
+
+std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab)
+{
+    return freieKundennummer(verbindung, kunden, ab, true);
+}
+
+std::int32_t kundennummerZumSpeichern(db::Connection& verbindung, const db::Dataset& kunden)
+{
+    const db::Feld& knr = kunden.Schluessel();
+    return freieKundennummer(verbindung, kunden, knr.IsNull() ? 1 : knr.AsInteger(), false);
 }
 
 std::optional<Suchplan> suchplan(const QString& name, const QString& vorname, const QString& ort)

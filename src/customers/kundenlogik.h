@@ -21,6 +21,11 @@ namespace kav::kunden {
 // customer's orders must not pass to a new one.
 std::int32_t ersteFreieKundennummer(db::Connection& verbindung, const db::Dataset& kunden, std::int32_t ab);
 
+// The number a new customer pending in `kunden` is stored under: its own while no stored
+// customer or order carries it, else the next free one. Another workstation may have
+// stored a customer under it since it was given out.
+std::int32_t kundennummerZumSpeichern(db::Connection& verbindung, const db::Dataset& kunden);
+
 // One Locate: fields joined by ";" and one value per field.
 struct Suche {
     QString felder;

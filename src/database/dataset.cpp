@@ -273,9 +273,15 @@ QString Dataset::InsertSQL() const
 
 QString Dataset::ModifySQL() const
 {
+    return ModifySQL(std::vector<bool>(m_felder.size(), true));
+}
+
+QString Dataset::ModifySQL(const std::vector<bool>& spalten) const
+{
     QStringList zuweisungen;
-    for (const auto& f : m_felder)
-        zuweisungen.append(QStringLiteral("  %1 = :%1").arg(f->FieldName()));
+    for (size_t i = 0; i < m_felder.size(); ++i)
+        if (i == 0 || spalten.at(i))
+            zuweisungen.append(QStringLiteral("  %1 = :%1").arg(m_felder[i]->FieldName()));
     return QStringLiteral("UPDATE %1 SET\n%2\nWHERE\n  %1.%3 = :OLD_%3")
         .arg(m_tabelle, zuweisungen.join(QStringLiteral(",\n")), Schluessel().FieldName());
 }
@@ -289,7 +295,6 @@ fb::Anweisung& Dataset::anweisung(std::unique_ptr<fb::Anweisung>& slot, const QS
 {
     if (m_generation != m_connection.generation()) {
         m_insert.reset();
-        m_modify.reset();
         m_delete.reset();
         m_generation = m_connection.generation();
     }
@@ -886,9 +891,20 @@ void Dataset::Post()
     }
 
     Arbeitseinheit einheit(m_connection);
-    fb::Anweisung& a = neu ? anweisung(m_insert, InsertSQL()) : anweisung(m_modify, ModifySQL());
+    // A modify writes the key and what this record changed since it was read: another
+    // workstation may have stored other columns of the row meanwhile, and those stay.
+    std::vector<bool> spalten(m_felder.size(), true);
+    std::unique_ptr<fb::Anweisung> modify;
+    if (!neu) {
+        const QByteArray& gelesen = m_zeilen[size_t(m_pos)];
+        for (size_t i = 1; i < m_felder.size(); ++i)
+            spalten[i] = dekodieren(gelesen, int(i)) != m_puffer[i];
+        modify = m_connection.verbindung().prepare(ModifySQL(spalten));
+    }
+    fb::Anweisung& a = neu ? anweisung(m_insert, InsertSQL()) : *modify;
     for (size_t i = 0; i < m_felder.size(); ++i)
-        a.setze(m_felder[i]->FieldName(), m_puffer[i]);
+        if (spalten[i])
+            a.setze(m_felder[i]->FieldName(), m_puffer[i]);
     if (!neu)
         a.setze(QStringLiteral("OLD_") + Schluessel().FieldName(), m_alterSchluessel);
     a.ausfuehren();

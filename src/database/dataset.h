@@ -125,6 +125,8 @@ public:
     Feld& Schluessel() const { return *m_felder.front(); }
     QString InsertSQL() const;
     QString ModifySQL() const;
+    // The modify statement for the key column and the columns marked in `spalten`.
+    QString ModifySQL(const std::vector<bool>& spalten) const;
     QString DeleteSQL() const;
 
     void SetMaster(Dataset* master, const QString& linkFeld);
@@ -265,7 +267,7 @@ private:
     QString m_linkFeld;
     std::vector<Dataset*> m_details;
 
-    std::unique_ptr<fb::Anweisung> m_insert, m_modify, m_delete;
+    std::unique_ptr<fb::Anweisung> m_insert, m_delete;
     quint64 m_generation = 0;
 };
 

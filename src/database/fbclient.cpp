@@ -1,5 +1,6 @@
 #include "database/fbclient.h"
 
+#include "settings/eigenerordner.h"
 #include "settings/fehler.h"
 #include "settings/textcodec.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kav::fb {
@@ -40,13 +41,12 @@ struct Status {
     ThrowStatusWrapper w;
 };
 
-// Whether the status names a row that another transaction holds or changed meanwhile.
-bool sperrkonflikt(IStatus* status)
+// Whether the status names one of the given errors.
+bool nennt(IStatus* status, std::initializer_list<intptr_t> fehler)
 {
     const intptr_t* v = status->getErrors();
     while (v && v[0] != isc_arg_end) {
-        if (v[0] == isc_arg_gds && (v[1] == isc_lock_timeout || v[1] == isc_update_conflict || v[1] == isc_deadlock
-                                    || v[1] == isc_lock_conflict))
+        if (v[0] == isc_arg_gds && std::find(fehler.begin(), fehler.end(), v[1]) != fehler.end())
             return true;
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
@@ -58,9 +58,16 @@ bool sperrkonflikt(IStatus* status)
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, e.getStatus());
     const QString meldung = QString::fromLocal8Bit(text).trimmed();
-    if (sperrkonflikt(e.getStatus()))
+    // A row that another transaction holds or changed meanwhile.
+    if (nennt(e.getStatus(), {isc_lock_timeout, isc_update_conflict, isc_deadlock, isc_lock_conflict}))
         throw kav::Fehler(QStringLiteral("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet und konnte "
                                          "nicht gespeichert werden. Bitte später noch einmal versuchen.\n\n%1")
+                              .arg(meldung));
+    // The key of a new record, stored by another workstation after the search for a free
+    // number.
+    if (nennt(e.getStatus(), {isc_unique_key_violation, isc_no_dup}))
+        throw kav::Fehler(QStringLiteral("Die Nummer des Datensatzes wurde inzwischen an einem anderen Arbeitsplatz "
+                                         "vergeben; er wurde nicht gespeichert.\n\n%1")
                               .arg(meldung));
     throw kav::Fehler(meldung);
 }
@@ -328,6 +335,8 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
     : d(std::make_unique<Impl>())
 {
     d->client = laden(libLocation);
+    if (zugriff.startsWith(u'/'))
+        sperrplatzPruefen();
     d->st = std::make_unique<Status>(d->client.master);
     IXpbBuilder* dpb = nullptr;
     try {
@@ -818,6 +827,11 @@ QString aufZeichenKuerzen(const QString& text, int zeichen)
     return text;
 }
 
+QString eigenerSperrordner()
+{
+    return eigenerUnterordner(QStringLiteral("firebird-%1").arg(::getuid()));
+}
+
 void sperrordnerEinrichten()
 {
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
@@ -826,12 +840,27 @@ void sperrordnerEinrichten()
     const QFileInfo info(standard);
     if (!info.exists() || (info.isDir() && ::access(QFile::encodeName(standard).constData(), W_OK | X_OK) == 0))
         return;
-    QString basis = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (basis.isEmpty())
-        basis = QDir::tempPath();
-    const QString ordner = basis + QStringLiteral("/firebird-%1").arg(::getuid());
-    QDir().mkpath(ordner);
+    // The engine's lock files decide who may touch the database: never in a folder that
+    // another local user made first.
+    const QString ordner = eigenerSperrordner();
+    if (ordner.isEmpty()) {
+        qWarning("no folder that only this user can write for the database lock files");
+        return;
+    }
     qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+}
+
+void sperrplatzPruefen()
+{
+    const QString ordner = qEnvironmentVariableIsSet("FIREBIRD_LOCK") ? qEnvironmentVariable("FIREBIRD_LOCK")
+                                                                      : QStringLiteral("/tmp/firebird");
+    // A folder not made yet is made by the engine in its parent.
+    struct statvfs platz {};
+    if (::statvfs(QFile::encodeName(ordner).constData(), &platz) != 0
+        && ::statvfs(QFile::encodeName(QFileInfo(ordner).absolutePath()).constData(), &platz) != 0)
+        return;  // nothing known: the engine says what it finds
+    if (qint64(platz.f_bavail) * qint64(platz.f_frsize) < kSperrplatz)
+        throw kav::Fehler(QStringLiteral("Für die Sperrdateien der Datenbank ist in %1 kein Platz frei.").arg(ordner));
 }
 
 namespace {

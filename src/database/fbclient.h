@@ -144,8 +144,17 @@ QString parameterUebersetzen(const QString& sql, QStringList& namen);
 // Cuts a text to at most `zeichen` characters (code points; a surrogate pair is not split).
 QString aufZeichenKuerzen(const QString& text, int zeichen);
 
-// Sets FIREBIRD_LOCK to a folder of the user's own when /tmp/firebird cannot be written
-// and the variable is not set already; done before the first load.
+// Sets FIREBIRD_LOCK to eigenerSperrordner() when /tmp/firebird cannot be written and
+// the variable is not set already; done before the first load.
 void sperrordnerEinrichten();
+// The embedded engine maps its lock files into memory and ends the process with SIGBUS,
+// without a word, where it cannot fill them: before an attach without a server, a lock
+// folder with less than this free is refused with a message.
+constexpr qint64 kSperrplatz = 4 * 1024 * 1024;
+void sperrplatzPruefen();
+
+// "firebird-" and the user id below the folder only this user can write, made 0700;
+// empty when there is no such folder.
+QString eigenerSperrordner();
 
 } // namespace kav::fb

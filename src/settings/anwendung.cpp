@@ -34,18 +34,23 @@ void zeigeFehlerbox(const QString& meldung)
     zeigeBox(box);
 }
 
-void zeigeAktuellenFehler()
+QString aktuelleFehlermeldung()
 {
-    QString meldung;
     try {
         throw;
     } catch (const Fehler& f) {
-        meldung = f.text();
+        return f.text();
     } catch (const std::exception& e) {
-        meldung = QString::fromLocal8Bit(e.what());
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        meldung = QStringLiteral("Unbekannter Fehler");
+        return QStringLiteral("Unbekannter Fehler");
     }
+}
+
+void zeigeAktuellenFehler() { zeigeFehlermeldung(aktuelleFehlermeldung()); }
+
+void zeigeFehlermeldung(const QString& meldung)
+{
     qCWarning(lcFehler).noquote() << meldung;
     // A handler that fails again while the box is open (a paint, a timer) must not pile
     // box upon box; that error stays in the log.

@@ -15,8 +15,13 @@ QString fehlerboxText(const QString& meldung);
 // OK, the application title. The program goes on after it.
 void zeigeFehlerbox(const QString& meldung);
 
+// The message of the exception being handled (call only inside a catch block).
+QString aktuelleFehlermeldung();
+
 // Shows the error box for the exception being handled (call only inside a catch block).
 void zeigeAktuellenFehler();
+// The same for a message already taken from its exception.
+void zeigeFehlermeldung(const QString& meldung);
 
 // Runs fn; an error escaping it is shown in the error box. True when fn ran to its end.
 // For the steps that run outside an event handler (start-up, shutdown).

@@ -1,11 +1,11 @@
 #include "settings/instanceguard.h"
+#include "settings/eigenerordner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstanz, "kavelindras.instance")
@@ -19,16 +19,6 @@ constexpr int kWartezeitMs = 2000;
 QString eigenerName() { return QStringLiteral("kavelindras-%1").arg(::getuid()); }
 
 QString eigenerTempOrdner() { return QDir(QDir::tempPath()).filePath(eigenerName()); }
-
-// A folder only this user can write: a real folder (no link), owned by the user, with
-// no write permission for group or others.
-bool nurFuerMich(const QString& ordner)
-{
-    struct stat st {};
-    if (::lstat(QFile::encodeName(ordner).constData(), &st) != 0)
-        return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
 
 void laufendeBitten(const QString& name)
 {
@@ -57,14 +47,7 @@ InstanceGuard::~InstanceGuard()
 
 QString InstanceGuard::ordner()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && !QDir::isRelativePath(runtime) && nurFuerMich(runtime))
-        return QDir::cleanPath(runtime);
-    // Made 0700; when it is there already it must be the user's own: another user who
-    // made it first is refused, not followed.
-    const QString eigener = eigenerTempOrdner();
-    ::mkdir(QFile::encodeName(eigener).constData(), 0700);
-    return nurFuerMich(eigener) ? eigener : QString();
+    return eigenerOrdner();
 }
 
 QString InstanceGuard::serverName()

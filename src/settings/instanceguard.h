@@ -36,11 +36,9 @@ public:
     bool haeltSperre() const;
     void freigeben();
 
-    // The folder of lock and socket, one that only this user can write (checked: owner
-    // and mode), or another local user could take the lock first: $XDG_RUNTIME_DIR when
-    // it is such a folder, else "kavelindras-" and the user id in the temp folder, made
-    // 0700. Empty when neither is the user's own; the program then starts unprotected
-    // and says so.
+    // The folder of lock and socket: eigenerOrdner(), one only this user can write, or
+    // another local user could take the lock first. Empty when there is none; the program
+    // then starts unprotected and says so.
     static QString ordner();
     // "kavelindras-" and the user id in that folder, empty without one; the lock file is
     // this name with ".lock".

@@ -33,7 +33,7 @@ std::optional<QByteArray> readBytes(const QString& path)
         return std::nullopt;
     struct stat st {};
     QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kGroessteDatei || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -57,7 +57,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         return false;
     QFileInfo info(path);
     // QSaveFile would replace a FIFO or a device, or follow a link to one into /dev.
-    if (info.exists() && !info.isFile())
+    if (info.exists() && (!info.isFile() || info.size() > kGroessteDatei))
         return false;
     // A read-only file is refused as Windows refuses it, also for root (who may write
     // anything); QSaveFile alone would simply replace it.

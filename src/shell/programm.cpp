@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -47,6 +48,28 @@ public:
 };
 
 UnbeaufsichtigteBoxen g_unbeaufsichtigt;
+
+// Closes an open menu or else the topmost modal window: its own closing first (a dialog's
+// close work, a box's Escape answer); a dialog that refuses is hidden as the shutdown hides
+// the others. False when there was neither.
+bool obersteSchliessen()
+{
+    if (QWidget* menue = QApplication::activePopupWidget()) {
+        menue->close();
+        return true;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    modal->close();
+    if (modal->isVisible()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->hide();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -115,31 +138,30 @@ int Programm::ausfuehren()
     QEventLoop schleife;
     QObject::connect(FRM_Main, &TFRM_Main::geschlossen, &schleife, &QEventLoop::quit);
     m_schleifenEbene = QThread::currentThread()->loopLevel() + 1;
+    m_laeuft = true;
     FRM_Main->zeigen();
+    if (m_endeVerlangt)
+        QTimer::singleShot(0, FRM_Main, [this] { beendenOhneFragen(); });
     return schleife.exec();
 }
 
 void Programm::beendenOhneFragen()
 {
     kav::setBoxPresenter(&g_unbeaufsichtigt);
+    if (!FRM_Main)
+        return;
+    // Still starting: a box of the start-up closes now, the main window once the run begins.
+    if (!m_laeuft) {
+        m_endeVerlangt = true;
+        obersteSchliessen();
+        return;
+    }
     // Closed already (the user's closing went on once its question box was gone).
-    if (!FRM_Main || !FRM_Main->isVisible())
+    if (!FRM_Main->isVisible())
         return;
     // The main window closes from the program's own loop only: closing it from inside a
     // modal window's loop would pull the database from under that window's caller.
-    if (QWidget* menue = QApplication::activePopupWidget()) {
-        menue->close();
-    } else if (QWidget* modal = QApplication::activeModalWidget()) {
-        // Its own closing first (a dialog's close work, a box's Escape answer); a dialog
-        // that refuses is hidden as the shutdown hides the others.
-        modal->close();
-        if (modal->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(QDialog::Rejected);
-            else
-                modal->hide();
-        }
-    } else if (QThread::currentThread()->loopLevel() <= m_schleifenEbene) {
+    if (!obersteSchliessen() && QThread::currentThread()->loopLevel() <= m_schleifenEbene) {
         FRM_Main->close();
         return;
     }
@@ -148,14 +170,27 @@ void Programm::beendenOhneFragen()
 
 void Programm::herunterfahren()
 {
+    // Most window sections share a few files: on a full or read-only disk each of them fails
+    // with the same message, which is shown once.
+    QSet<QString> gemeldet;
     while (!m_objekte.empty()) {
         Objekt o = std::move(m_objekte.back());
         m_objekte.pop_back();
         if (auto* fenster = qobject_cast<QWidget*>(o.objekt.get())) {
             // Hidden, not closed: a dialog that is open keeps its open status for the next start.
             fenster->hide();
-            if (auto* d = qobject_cast<TFensterDialog*>(fenster))
-                kav::geschuetzt([d] { d->FormDestroy(); });
+            if (auto* d = qobject_cast<TFensterDialog*>(fenster)) {
+                try {
+                    d->FormDestroy();
+                } catch (...) {
+                    const QString meldung = kav::aktuelleFehlermeldung();
+                    if (gemeldet.contains(meldung))
+                        qWarning("%s", qPrintable(meldung));
+                    else
+                        kav::zeigeFehlermeldung(meldung);
+                    gemeldet.insert(meldung);
+                }
+            }
         }
         o.objekt.reset();
         o.globaleLoeschen();

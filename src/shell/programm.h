@@ -30,7 +30,8 @@ public:
 
     // Ends the run as closing the main window does, with nobody there to answer: open menus
     // and modal windows are closed first, and from now on every box takes its Escape answer
-    // (a save question: No) and goes to the log instead of the screen.
+    // (a save question: No) and goes to the log instead of the screen. During the start-up
+    // its box closes and the run ends as soon as it has begun.
     void beendenOhneFragen();
 
     // What happened, in order: "+Name" for each creation, "-Name" for each destruction.
@@ -50,6 +51,8 @@ private:
     std::vector<Objekt> m_objekte;
     QStringList m_protokoll;
     int m_schleifenEbene = 1;  // the event loop level of ausfuehren()
+    bool m_laeuft = false;       // ausfuehren() has begun
+    bool m_endeVerlangt = false; // beendenOhneFragen() came during the start-up
 };
 
 } // namespace kav::shell

@@ -23,7 +23,7 @@ namespace kavtest {
 //   3 Anton, Zoe (Aachen)                                   5 Zimmer, Carla (Köln)
 // In the list's order (NAME, VORNAME): Anton, Bäcker, Bauer, Zimmer.
 struct Kundenfenster {
-    Laden laden{false};
+    Laden laden;
     ScriptedBoxes boxen;
     std::unique_ptr<TDlg_KundenEdit> edit;
     std::unique_ptr<TDlg_Kundenliste> liste;
@@ -40,7 +40,9 @@ struct Kundenfenster {
                 "INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (20, 2)"};
     }
 
-    explicit Kundenfenster(const QStringList& sql = laden_())
+    // `ueberServer`: the database lies on the private test server, so that another
+    // attachment is another workstation.
+    explicit Kundenfenster(const QStringList& sql = laden_(), bool ueberServer = false) : laden(false, ueberServer)
     {
         for (const QString& s : sql)
             laden.sql(s);

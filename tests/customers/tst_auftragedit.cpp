@@ -27,7 +27,9 @@ struct Auftragsfenster {
     kavtest::ScriptedBoxes boxen;
     TDlg_AuftragEdit dlg;
 
-    Auftragsfenster()
+    // `ueberServer`: on the private test server, where another attachment is another
+    // workstation.
+    explicit Auftragsfenster(bool ueberServer = false) : l(true, ueberServer)
     {
         FreeMandantObjects();
         Freigeben_Picklisten();
@@ -133,6 +135,70 @@ private slots:
         QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 13);
         QCOMPARE(f.gespeicherteNummer(), 13);
         QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    // Both workstations gave out order number 12; the other one stored its order first.
+    void aNumberTakenMeanwhileIsReplacedOnSave()
+    {
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));  // for the number range file
+        f.kunde(3);
+        GetNummernkreis()->Set_Auftragsnummer(12);
+        f.dlg.Neuer_Auftrag(&f.dlg);
+        QCOMPARE(f.l.anr(), 12);
+        f.zeigen();
+        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        {
+            auto andere = f.l.andere();
+            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (12, 2)");
+            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (13, 2)");
+            andere->Commit();
+        }
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxtexte().join(u'|')));
+        QVERIFY(!f.dlg.neuerauftrag);
+        QCOMPARE(f.l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 14 AND BEMERKUNG = 'Neu'"), 3);
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 2"), 3);
+        QCOMPARE(f.dlg.DBED_Auftragnummer->text(), QString("14"));
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 15);
+        QCOMPARE(f.gespeicherteNummer(), 15);
+    }
+
+    // The other workstation deleted the customer while this one had the order dialog open.
+    void anOrderOfACustomerDeletedElsewhereIsNotStored_data()
+    {
+        QTest::addColumn<bool>("neu");
+        QTest::newRow("new order") << true;
+        QTest::newRow("stored order") << false;
+    }
+    void anOrderOfACustomerDeletedElsewhereIsNotStored()
+    {
+        QFETCH(bool, neu);
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
+        f.kunde(2);
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        if (neu)
+            f.dlg.Neuer_Auftrag(&f.dlg);
+        f.zeigen();
+        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        {
+            auto andere = f.l.andere();
+            andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
+            andere->Commit();
+        }
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. Der Auftrag wurde nicht gespeichert."});
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BEMERKUNG = 'Neu'"), 0);
+        QCOMPARE(f.dlg.neuerauftrag, neu);
+        QCOMPARE(f.a().State(), neu ? DatasetState::Insert : DatasetState::Edit);
+        QVERIFY(f.a().Modified());
+        QCOMPARE(f.dlg.DBED_Bemerkung->toPlainText(), QString("Neu"));
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 30);  // not advanced
     }
 
     void savingWithoutOrderCreatesOneKeepingTypedValues()

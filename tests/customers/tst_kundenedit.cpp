@@ -91,6 +91,36 @@ private slots:
         QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 7);
     }
 
+    // Both workstations gave out number 4; the other one stored its customer first.
+    void aNumberTakenMeanwhileIsReplacedOnSave()
+    {
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Kundenfenster f(Kundenfenster::laden_(), true);
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));  // for the number range file
+        GetNummernkreis()->Set_Kundennummer(4);
+        Kundenfenster::aktiv(f.edit.get());
+        f.edit->BTN_NeuerKunde->click();
+        QCOMPARE(f.knr(), 4);
+        tippe(f.edit->DBED_Name, "Neumann");
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("INSERT INTO KUNDENTAB (KNR, NAME) VALUES (4, 'Nachbar')");
+            andere->ausfuehren("INSERT INTO KUNDENTAB (KNR, NAME) VALUES (6, 'Nachbar')");
+            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (40, 7)");  // of a deleted customer
+            andere->Commit();
+        }
+        f.edit->BTN_KundeSpeichern->click();
+        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxen.boxes().value(0).text));
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(f.k().State(), DatasetState::Browse);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 8 AND NAME = 'Neumann'"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Nachbar'"), 2);
+        QCOMPARE(f.edit->DBED_Kundennummer->text(), QString("8"));
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 9);
+        QVERIFY(kavtest::readBytes(f.nummernkreisDatei()).contains("NextKundennr=9\r\n"));
+    }
+
     void savingANewCustomerAdvancesAndWritesTheNumberRange()
     {
         Kundenfenster f;

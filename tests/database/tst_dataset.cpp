@@ -650,6 +650,37 @@ private slots:
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE ORT = 'Hamburg'"), 0);
     }
 
+    // Two workstations hold the same customer; each stores another column. Neither save
+    // takes back what the other stored, not even a save of nothing.
+    void aSaveKeepsWhatAnotherWorkstationStoredMeanwhile()
+    {
+        if (!Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Laden l(true, true);
+        TDaba dort;
+        dort.daba_connect.setDatabase(l.zugriff);
+        dort.daba_connect.Connect();
+        dort.kunden_query.Open();
+        QVERIFY(dort.kunden_query.Locate("KNR", 1));
+        QVERIFY(l.k().Locate("KNR", 1));
+
+        l.k().Edit();
+        l.k().FieldByName("ORT").SetAsString("Hamburg");
+        dort.kunden_query.Edit();
+        dort.kunden_query.FieldByName("TELPRIVAT").SetAsString("040 123");
+        dort.kunden_query.Post();
+        l.k().Post();
+        const QString beide = "SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg' AND TELPRIVAT = '040 123'";
+        QCOMPARE(l.gespeichert(beide), 1);
+
+        // Still showing Berlin there, saved unchanged.
+        QCOMPARE(dort.kunden_query.FieldByName("ORT").AsString(), QString("Berlin"));
+        dort.kunden_query.Edit();
+        dort.kunden_query.Post();
+        QCOMPARE(l.gespeichert(beide), 1);
+        dort.kunden_query.Close();
+    }
+
     // A row another workstation holds: the save gives up after a few seconds and says so.
     void lockWaitIsBoundedAndTheRecordStaysUnsaved()
     {

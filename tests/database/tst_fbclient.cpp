@@ -4,8 +4,13 @@
 #include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kav;
 
@@ -141,6 +146,26 @@ private slots:
         QCOMPARE(zaehle(*wir, "SELECT COUNT(*) FROM KUNDENTAB"), 1);  // without our own commit
     }
 
+    // Two workstations gave a new record the same number; the second insert is explained.
+    void aKeyStoredMeanwhileIsExplained()
+    {
+        kavtest::TestHome home;
+        const QString db = home.root() + "/T.FDB";
+        QVERIFY(kavtest::neueDatenbank(db));
+        auto wir = verbinde(db);
+        auto andere = verbinde(db);
+        andere->ausfuehren("INSERT INTO KUNDENTAB (KNR) VALUES (1)");
+        andere->Commit();
+        try {
+            wir->ausfuehren("INSERT INTO KUNDENTAB (KNR) VALUES (1)");
+            QFAIL("stored a key twice");
+        } catch (const Fehler& e) {
+            QVERIFY2(e.text().startsWith("Die Nummer des Datensatzes wurde inzwischen an einem anderen Arbeitsplatz vergeben"),
+                     qPrintable(e.text()));
+            QVERIFY(e.text().contains("PK_KUNDENTAB"));
+        }
+    }
+
     void disconnectRollsBackWhatWasNotCommitted()
     {
         kavtest::TestHome home;
@@ -187,6 +212,55 @@ private slots:
             QCOMPARE(zaehle(c.verbindung(), "SELECT KNR FROM KUNDENTAB WHERE NAME = 'Über'"), 5);
         }
         QFile::remove(db);
+    }
+
+    // The engine's lock files go to a folder of the user's own: without a usable runtime
+    // folder, one that another local user made first below the temp folder is refused.
+    void lockFolderIsTheUsersOwn_data()
+    {
+        QTest::addColumn<bool>("runtime");
+        QTest::addColumn<uint>("besitzer");
+        QTest::addColumn<uint>("modus");
+        QTest::addColumn<bool>("eigen");
+        QTest::newRow("runtime folder") << true << 0u << 0u << true;
+        QTest::newRow("own temp folder") << false << uint(::getuid()) << 0700u << true;
+        QTest::newRow("another user's temp folder") << false << 65534u << 0700u << false;
+        QTest::newRow("temp folder writable for all") << false << uint(::getuid()) << 0777u << false;
+    }
+    void lockFolderIsTheUsersOwn()
+    {
+        QFETCH(bool, runtime);
+        QFETCH(uint, besitzer);
+        QFETCH(uint, modus);
+        QFETCH(bool, eigen);
+        kavtest::TestHome home;
+        const QByteArray tmpVorher = qgetenv("TMPDIR");
+        const QString tmp = home.root() + "/tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        const auto zurueck = qScopeGuard([&] { qputenv("TMPDIR", tmpVorher); });
+        const QString name = QStringLiteral("firebird-%1").arg(::getuid());
+        QString erwartet = home.runtime() + "/" + name;
+        if (!runtime) {
+            qunsetenv("XDG_RUNTIME_DIR");
+            const QString temp = tmp + QStringLiteral("/kavelindras-%1").arg(::getuid());
+            QVERIFY(QDir().mkpath(temp));
+            const QByteArray pfad = QFile::encodeName(temp);
+            if (::chown(pfad.constData(), besitzer, gid_t(-1)) != 0)
+                QSKIP("cannot give the folder to another user here (not root)");
+            QCOMPARE(::chmod(pfad.constData(), modus), 0);
+            erwartet = eigen ? temp + "/" + name : QString();
+        }
+        QCOMPARE(fb::eigenerSperrordner(), erwartet);
+        if (eigen) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(erwartet).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        } else {
+            QVERIFY(QDir(tmp).entryList({name}, QDir::AllEntries).isEmpty());
+            QVERIFY(QDir(tmp + QStringLiteral("/kavelindras-%1").arg(::getuid())).isEmpty());
+        }
     }
 };
 

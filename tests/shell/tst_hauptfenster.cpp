@@ -3,6 +3,7 @@
 #include "customers/kundenliste.h"
 #include "database/daba.h"
 #include "database/dbcontrols.h"
+#include "database/fbclient.h"
 #include "testsupport/testdb.h"
 #include "masterdata/mandantedit.h"
 #include "settings/appenvironment.h"
@@ -15,6 +16,7 @@
 #include "shell/signalende.h"
 #include "testsupport/testsupport.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,6 +384,37 @@ private slots:
         QCOMPARE(readBytes(hauptIni(home)), vorher);
     }
 
+    // A read-only settings folder fails every window section of a file alike: the shutdown
+    // reports each file once, not once per window.
+    void herunterfahrenMeldetJedeDateiEinmal()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        QStringList dateien;
+        for (const char* name : {"SELVARIN_KUNDVERW.INI", "SELVARIN_AUFTVERW.INI", "SELVARIN_EINSTELL.INI",
+                                 "SELVARIN_ARTIVERW.INI"}) {
+            dateien << home.appDataPath() + "M1/" + QString::fromLatin1(name);
+            iniSchreiben(dateien.last(), {"[Leer]"});
+        }
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        for (const QString& datei : dateien)
+            QFile::setPermissions(datei, QFile::ReadOwner);
+        boxen.clear();
+        lauf.herunterfahren();
+        QStringList gemeldet = texte(boxen);
+        QVERIFY(gemeldet.size() >= 2);
+        QCOMPARE(gemeldet.removeDuplicates(), 0);
+        for (const QString& text : gemeldet) {
+            const bool eineDerDateien = std::any_of(dateien.cbegin(), dateien.cend(), [&](const QString& d) {
+                return text == QStringLiteral("In %1 kann nicht geschrieben werden.").arg(d);
+            });
+            QVERIFY2(eineDerDateien, qPrintable(text));
+        }
+    }
+
     void endeBildSchliesst()
     {
         TestHome home;
@@ -522,10 +555,15 @@ private slots:
         Programmlauf lauf;
         lauf.erstellen();
         QVERIFY(lauf.zeigen());
-        // A second customer under a number already taken: the save fails in the database.
-        Daba->kunden_query.Insert();
-        Daba->kunden_query.FieldByName("KNR").SetAsInteger(1);
-        Daba->kunden_query.FieldByName("NAME").SetAsString("Doppelt");
+        // A customer changed here and deleted at another workstation: the save fails in the
+        // database.
+        Daba->kunden_query.Edit();
+        Daba->kunden_query.FieldByName("NAME").SetAsString("Geändert");
+        {
+            kav::fb::Verbindung andere(QString(), Daba->daba_connect.Database(), "SYSDBA", "x");
+            andere.ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 1");
+            andere.Commit();
+        }
         FRM_Main->move(40, 50);
         boxen.setNextAnswer(kav::Antwort::Ja);
         QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);

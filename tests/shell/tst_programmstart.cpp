@@ -384,6 +384,58 @@ private slots:
         QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "xpos"), "5");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "status"), "1");
     }
+
+    // A signal while a box of the start-up waits for an answer: the box closes, and the
+    // program ends as soon as its run begins instead of going on as if nothing came.
+    void signalWaehrendDesStarts_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QByteArray>("box");
+        QTest::newRow("settings file") << "ini" << QByteArray("'12a' ist kein");
+        QTest::newRow("database file") << "datenbank" << QByteArray("File size is less than expected");
+    }
+
+    void signalWaehrendDesStarts()
+    {
+        QFETCH(QString, fall);
+        QFETCH(QByteArray, box);
+        TestHome home;
+        FreeAppEnvironment();  // the program runs elsewhere; the next test starts afresh
+        if (fall == "ini") {
+            QVERIFY(leereDatenbankM1());
+            iniSchreiben(home.documentsPath() + "M1/SELVARIN_NUMKVERW.INI", {"[NummernkreisKonfig]", "NextKundennr=12a"});
+        } else {
+            writeBytes(datenbankM1(), "");
+        }
+        ProgrammProzess programm;
+        QTRY_VERIFY2_WITH_TIMEOUT(programm.log().contains(box), programm.log().constData(), 20000);
+        QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+        // Closed as the main window closes: its section and the dialogs' are written.
+        QCOMPARE(iniLesen(hauptIni(home), "Settings", "status"), "0");
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
+    }
+
+    // The database's lock files on a full file system: the engine would end the program
+    // without a word at the first attach; the start says why and the program runs on.
+    void sperrdateienOhnePlatz()
+    {
+        if (!onFullDisk())
+            return;
+        const QString voll = fileOnFullDisk("x", "x");
+        if (voll.isEmpty())
+            return;
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();  // the program runs elsewhere
+        const QString ordner = QFileInfo(voll).absolutePath();
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
+        ProgrammProzess programm;
+        const QByteArray meldung = "Für die Sperrdateien der Datenbank ist in " + QFile::encodeName(ordner) + " kein Platz frei";
+        QTRY_VERIFY2_WITH_TIMEOUT(programm.log().contains(meldung), programm.log().constData(), 20000);
+        QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+    }
 };
 
 QTEST_MAIN(TestProgrammstart)

@@ -1,5 +1,7 @@
 #include "testsupport/testsupport.h"
 
+#include "settings/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,7 +148,7 @@ QString fileOnFullDisk(const QString& name, const QByteArray& bytes)
 void addOddFileRows()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"fifo", "device", "link to fifo", "link to /dev/zero", "link to /dev/urandom"})
+    for (const char* kind : {"fifo", "device", "link to fifo", "link to /dev/zero", "link to /dev/urandom", "too large"})
         QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
@@ -162,6 +164,10 @@ bool makeOddFile(const QString& kind, const QString& path)
         return ::mkfifo((p + ".fifo").constData(), 0600) == 0 && QFile::link(path + ".fifo", path);
     if (kind.startsWith(QLatin1String("link to /dev/")))
         return QFile::link(kind.mid(8), path);
+    if (kind == QLatin1String("too large")) {
+        QFile file(path);  // sparse: costs no disk space
+        return file.open(QIODevice::WriteOnly) && file.resize(kav::text::kGroessteDatei + 1);
+    }
     return false;
 }
 
@@ -173,6 +179,8 @@ bool writableKind(const QString& kind)
 bool stillOdd(const QString& kind, const QString& path)
 {
     const QFileInfo info(path);
+    if (kind == QLatin1String("too large"))
+        return info.isFile() && info.size() == kav::text::kGroessteDatei + 1;
     return info.exists() && !info.isFile() && info.isSymLink() == kind.startsWith(QLatin1String("link"));
 }
 

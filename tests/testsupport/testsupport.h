@@ -53,7 +53,8 @@ QString fileOnFullDisk(const QString& name, const QByteArray& bytes);
 
 // Odd things in place of a file, for the _data tables of the readers and writers.
 // addOddFileRows adds column "kind" with "fifo", "device" (a zero device made here, as
-// root), "link to fifo", and links to /dev/zero and /dev/urandom. makeOddFile is false
+// root), "link to fifo", links to /dev/zero and /dev/urandom, and "too large" (a regular
+// file beyond what the readers take). makeOddFile is false
 // where this kind cannot be made. writableKind says whether a test may try to write
 // there: never through a link into the real /dev. stillOdd: the thing is still there
 // as made, not replaced by a file.
