@@ -423,15 +423,17 @@ void TDlg_AuftragEdit::neuenAuftragPruefen()
 
 void TDlg_AuftragEdit::negativFaerben(QLineEdit* edit)
 {
+    bool negativ = false;
     try {
-        const bool negativ = kav::auftrag::Check_NegativerWert(edit->text());
-        QPalette p = edit->palette();
-        p.setColor(QPalette::Text, negativ ? kRot : kSchwarz);
-        edit->setPalette(p);
-    } catch (...) {
-        // While typing a text can pass the quick checks and still be no number.
-        kav::zeigeAktuellenFehler();
+        negativ = kav::auftrag::Check_NegativerWert(edit->text());
+    } catch (const kav::Fehler&) {
+        // A number half typed (",", "-,", "1e") is no number yet. It keeps its colour: a box
+        // here would swallow the keys that complete it. Storing the text reports a real error.
+        return;
     }
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Text, negativ ? kRot : kSchwarz);
+    edit->setPalette(p);
 }
 
 // ---------------------------------------------------------------------------------------

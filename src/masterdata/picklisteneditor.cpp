@@ -144,6 +144,8 @@ void TPicklistenEditor::BTN_SpeichernClick()
 
 void TPicklistenEditor::BTN_UebernehmenClick()
 {
+    // The next entry is typed at once, wherever the take-over came from.
+    ED_Eintrag->setFocus(Qt::OtherFocusReason);
     const QString text = ED_Eintrag->text();
     if (text.isEmpty())
         return;

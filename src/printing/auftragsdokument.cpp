@@ -2,6 +2,7 @@
 
 #include "database/dataset.h"
 #include "database/zahlformat.h"
+#include "printing/qrencoder.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -346,7 +347,7 @@ QRect zeichneAuftrag(QPainter& painter, int dpi, const QRect& seite, const Auftr
             const double s = std::min(double(bw) / dok.qrBild.width(), double(bh) / dok.qrBild.height());
             const int iw = int(dok.qrBild.width() * s);
             const int ih = int(dok.qrBild.height() * s);
-            painter.drawImage(QRect(box.left() + (bw - iw) / 2, box.top() + (bh - ih) / 2, iw, ih), dok.qrBild);
+            kav::qr::zeichnen(painter, QRect(box.left() + (bw - iw) / 2, box.top() + (bh - ih) / 2, iw, ih), dok.qrBild);
         }
         c.schrift(10);
         const QString pass = QStringLiteral("Brillenpass");

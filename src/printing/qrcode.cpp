@@ -101,7 +101,7 @@ void TDlg_QRCode::PaintBox1Paint(QPainter& p, const QSize& groesse) const
         return;
     const double scale = groesse.height() > groesse.width() ? double(groesse.width()) / QRCodeBitmap.width()
                                                            : double(groesse.height()) / QRCodeBitmap.height();
-    p.drawImage(QRect(0, 0, int(QRCodeBitmap.width() * scale), int(QRCodeBitmap.height() * scale)), QRCodeBitmap);
+    kav::qr::zeichnen(p, QRect(0, 0, int(QRCodeBitmap.width() * scale), int(QRCodeBitmap.height() * scale)), QRCodeBitmap);
 }
 
 int TDlg_QRCode::Get_PixelX(double cm) const { return pixel(cm, kav::druck::Drucker().logicalDpiX()); }
@@ -118,7 +118,7 @@ void TDlg_QRCode::Drucken_QRCode()
     // engine hands the last job's transform to a new painter on the same printer: this
     // job sets its own.
     p.resetTransform();
-    p.drawImage(QRect(0, 0, Get_PixelX(4.5), Get_PixelY(4.5)), QRCodeBitmap);
+    kav::qr::zeichnen(p, QRect(0, 0, Get_PixelX(4.5), Get_PixelY(4.5)), QRCodeBitmap);
     if (!p.end())
         throw kav::Fehler(QStringLiteral("Der Druck des QR-Codes ist fehlgeschlagen."));
 }

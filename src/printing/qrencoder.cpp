@@ -2,6 +2,9 @@
 
 #include "settings/fehler.h"
 
+#include <QPainter>
+#include <QRect>
+
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
@@ -44,6 +47,15 @@ QImage kodieren(const QString& text)
             zeile[c] = matrix.get(c, r) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
     }
     return bild;
+}
+
+void zeichnen(QPainter& painter, const QRect& ziel, const QImage& code)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(ziel, code);
+    painter.restore();
 }
 
 } // namespace kav::qr

@@ -450,18 +450,53 @@ private slots:
         f.dlg.DBED_CYLR->clear();
         f.tippen(f.dlg.DBED_CYLR, "0,25");
         QCOMPARE(farbe(f.dlg.DBED_CYLR), QColor(0, 0, 0));
-        // A lone comma: the conversion error, the colour stays.
-        f.dlg.DBED_HSAL->clear();
-        f.tippen(f.dlg.DBED_HSAL, "-1");
-        f.dlg.DBED_HSAL->clear();
-        QCOMPARE(farbe(f.dlg.DBED_HSAL), QColor(0, 0, 0));
-        f.boxen.clear();
-        f.tippen(f.dlg.DBED_HSAL, ",");
-        QCOMPARE(f.boxtexte(), QStringList{"',' ist kein gültiger Gleitkommawert für Typ Single."});
         // Letters are refused by the field.
         f.dlg.DBED_ADDR->clear();
         f.tippen(f.dlg.DBED_ADDR, "a1x");
         QCOMPARE(f.dlg.DBED_ADDR->text(), QString("1"));
+    }
+
+    // A number typed key by key passes texts that are no number yet (",", "-,", "1e"):
+    // no box interrupts the typing, the colour waits for a number, and the value is stored
+    // as typed when the field is left. A text left unfinished is refused then.
+    void halfTypedNumbersDoNotInterrupt_data()
+    {
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("angezeigt");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QColor>("farbe");
+        QTest::addColumn<QStringList>("meldungen");
+        const QColor rot(255, 0, 0), schwarz(0, 0, 0);
+        QTest::newRow("comma first") << ",25" << ",25" << "0,25" << schwarz << QStringList{};
+        QTest::newRow("point first") << ".25" << ",25" << "0,25" << schwarz << QStringList{};
+        QTest::newRow("sign and point") << "-.25" << "-,25" << "-0,25" << rot << QStringList{};
+        QTest::newRow("exponent") << "-1e1" << "-1e1" << "-10,00" << rot << QStringList{};
+        QTest::newRow("left unfinished") << "-," << "-," << "1,00" << schwarz
+                                         << QStringList{"'-,' ist kein gültiger Gleitkommawert."};
+    }
+    void halfTypedNumbersDoNotInterrupt()
+    {
+        QFETCH(QString, tasten);
+        QFETCH(QString, angezeigt);
+        QFETCH(QString, gespeichert);
+        QFETCH(QColor, farbe);
+        QFETCH(QStringList, meldungen);
+        Auftragsfenster f;
+        f.l.sql("UPDATE AUFTRAGTAB SET SPHR = 1 WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        f.zeigen();
+        f.tippen(f.dlg.DBED_SPHR, QString());
+        QTest::keyClick(f.dlg.DBED_SPHR, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.dlg.DBED_SPHR, tasten);
+        QVERIFY(f.boxtexte().isEmpty());
+        QCOMPARE(f.dlg.DBED_SPHR->text(), angezeigt);
+        QCOMPARE(f.dlg.DBED_SPHR->palette().color(QPalette::Text), farbe);
+        QTest::keyClick(f.dlg.DBED_SPHR, Qt::Key_Tab);
+        QTRY_VERIFY(!f.dlg.DBED_SPHR->hasFocus());
+        QCOMPARE(f.boxtexte(), meldungen);
+        QCOMPARE(f.zahl("SPHR"), gespeichert);
     }
 
     void cylinderTransposition()

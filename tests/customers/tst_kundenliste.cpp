@@ -259,6 +259,52 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
     }
 
+    // A new customer typed in the customer dialog, then another customer clicked in the
+    // list: the new customer is stored with its number used up, as a move stores any change.
+    void aPendingNewCustomerLeftByAClickIsStored_data()
+    {
+        QTest::addColumn<QStringList>("kunden");
+        QTest::addColumn<bool>("vorherGespeichert");
+        QTest::newRow("the shop") << Kundenfenster::laden_() << false;
+        QTest::newRow("one customer") << QStringList{"INSERT INTO KUNDENTAB (KNR, NAME) VALUES (5, 'Zimmer')"} << false;
+        QTest::newRow("one saved before") << QStringList{"INSERT INTO KUNDENTAB (KNR, NAME) VALUES (5, 'Zimmer')"} << true;
+    }
+    void aPendingNewCustomerLeftByAClickIsStored()
+    {
+        QFETCH(QStringList, kunden);
+        QFETCH(bool, vorherGespeichert);
+        Kundenfenster f(kunden);
+        GetNummernkreis()->Set_Kundennummer(6);
+        f.edit->zeigen();
+        f.liste->zeigen();
+        Kundenfenster::aktiv(f.edit.get());
+        if (vorherGespeichert) {
+            f.edit->BTN_NeuerKunde->click();
+            tippe(f.edit->DBED_Name, "Erster");
+            f.edit->BTN_KundeSpeichern->click();
+        } else {
+            GetNummernkreis()->Set_Kundennummer(7);
+        }
+        f.edit->BTN_NeuerKunde->click();
+        tippe(f.edit->DBED_Name, "Neumann");
+        // The click reaches the list before the window manager activates it.
+        const QAbstractItemModel* m = f.liste->DB_KundenlisteGrid->model();
+        int zeile = 0;
+        while (m->index(zeile, kName).data().toString() != QLatin1String("Zimmer"))
+            ++zeile;
+        zeileKlick(f.liste.get(), zeile);
+        QCOMPARE(f.knr(), 5);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
+        f.edit->BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
+        f.a().Close();
+        f.k().Close();
+        f.laden.daba.daba_connect.Disconnect();
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
+    }
+
     // The customer was deleted at another workstation meanwhile: the move stores nothing,
     // says why, and stays on the changed record for the user to decide.
     void aMoveWhoseStoreFailsStaysOnTheRecord()

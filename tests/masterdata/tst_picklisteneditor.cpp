@@ -372,7 +372,8 @@ private slots:
     }
 
     // With the program's Enter handling: Enter in the entry field moves to "Übernehmen"
-    // and takes nothing over; Enter there takes the entry over.
+    // and takes nothing over; Enter there takes the entry over and the next entry is typed
+    // into the field again.
     void enterGehtZuUebernehmen()
     {
         Hersteller h;
@@ -392,6 +393,13 @@ private slots:
         QTest::keyClick(knopf, Qt::Key_Return);
         QCOMPARE(h.lbx()->count(), 4);
         QCOMPARE(h.lbx()->item(3)->text(), QStringLiteral("Halb"));
+        QTRY_VERIFY(feld->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "Voll");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(knopf->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(h.lbx()->count(), 5);
+        QCOMPARE(h.lbx()->item(4)->text(), QStringLiteral("Voll"));
         qApp->removeEventFilter(&filter);
     }
 };

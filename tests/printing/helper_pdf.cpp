@@ -3,6 +3,7 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
+#include <QFile>
 #include <QFont>
 #include <QImageReader>
 #include <QFontMetricsF>
@@ -57,6 +58,14 @@ Wort wort(const QList<Wort>& woerter, const QString& text, int nr)
 bool hat(const QList<Wort>& woerter, const QString& text)
 {
     return std::any_of(woerter.begin(), woerter.end(), [&](const Wort& w) { return w.text == text; });
+}
+
+bool hatJpeg(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("%s cannot be read", qPrintable(pdf));
+    return f.readAll().contains("/DCTDecode");
 }
 
 QImage pdfBild(const QString& pdf, int dpi)

@@ -25,6 +25,9 @@ bool hat(const QList<Wort>& woerter, const QString& text);
 // The page rasterised in grey at dpi.
 QImage pdfBild(const QString& pdf, int dpi);
 
+// Whether the PDF holds a JPEG-compressed image.
+bool hatJpeg(const QString& pdf);
+
 struct QRGelesen {
     bool gefunden = false;
     QByteArray bytes;

@@ -232,7 +232,7 @@ private slots:
     }
 
     // The page's QR code reads back as exactly the payload's bytes, in byte mode without
-    // ECI, at level L.
+    // ECI, at level L; its modules go to the PDF losslessly, never as JPEG.
     void qrCodeOnThePageDecodes_data()
     {
         QTest::addColumn<QString>("payload");
@@ -250,6 +250,7 @@ private slots:
         dok.qrBild = kav::qr::kodieren(payload);
         const QString pdf = m_dir.filePath(QStringLiteral("qr.pdf"));
         kavtest::dokumentDrucken(dok, pdf);
+        QVERIFY(!kavtest::hatJpeg(pdf));
         const auto gelesen = kavtest::qrLesen(kavtest::pdfBild(pdf, 300));
         QVERIFY(gelesen.gefunden);
         QCOMPARE(gelesen.bytes, kav::qr::nutzbytes(payload));

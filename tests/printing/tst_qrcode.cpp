@@ -199,7 +199,8 @@ private slots:
         const double hoch = (y2 - y1 + 1) * 25.4 / 600;
         QVERIFY2(std::abs(breit - soll) < 0.1, qPrintable(QString::number(breit)));
         QVERIFY2(std::abs(hoch - soll) < 0.1, qPrintable(QString::number(hoch)));
-        // And it reads back.
+        // And it reads back, its modules stored losslessly.
+        QVERIFY(!kavtest::hatJpeg(pdf));
         const auto g = kavtest::qrLesen(kavtest::pdfBild(pdf, 200));
         QVERIFY(g.gefunden);
         QCOMPARE(g.bytes, kBeispiel.toLatin1());
