@@ -236,6 +236,14 @@ void messen(int anzahl, const QString& ordner)
     const Zeit auftragHinten = neuerAuftrag(2);
     if (nk.Get_Auftragsnummer() != 2 * anzahl + 2)
         throw kav::Fehler("next order number wrong");
+    // One gap near the end of the run: the walk gives way to a pass over the table. The
+    // order is deleted inside the transaction only and comes back with the rollback.
+    const std::int32_t luecke = 2 * anzahl - 10;
+    daba.daba_connect.verbindung().ausfuehren(QStringLiteral("DELETE FROM AUFTRAGTAB WHERE ANR = %1").arg(luecke));
+    const Zeit auftragLuecke = neuerAuftrag(2);
+    if (nk.Get_Auftragsnummer() != luecke)
+        throw kav::Fehler("next order number before the gap wrong");
+    daba.daba_connect.verbindung().Rollback();
     const auto neuerKunde = [&](std::int32_t zaehler) {
         return messreihe([&] {
             if (kav::kunden::ersteFreieKundennummer(daba.daba_connect, k, zaehler) != anzahl + 1)
@@ -273,6 +281,7 @@ void messen(int anzahl, const QString& ordner)
     std::printf("  next numbers at %d customers and %d orders:\n", anzahl, 2 * anzahl);
     zeile("new order, counter on a free number", auftragFrei);
     zeile("new order, counter at 2 (all behind taken)", auftragHinten);
+    zeile("new order, counter at 2, one gap near the end", auftragLuecke);
     zeile("new customer, counter on a free number", kundeFrei);
     zeile("new customer, counter at 1 (all behind taken)", kundeHinten);
     zeile("customer move, orders following (index)", mitIndex);

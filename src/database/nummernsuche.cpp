@@ -4,6 +4,7 @@
 #include "database/fbclient.h"
 #include "settings/fehler.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kav::db {
@@ -22,24 +23,40 @@ std::optional<std::int32_t> frei(std::int64_t n)
     return n <= kGroesste ? std::optional<std::int32_t>(std::int32_t(n)) : std::nullopt;
 }
 
-// Whether the column holds exactly the numbers from its smallest on without a gap: then
-// the next free number is the one after them. Distinct numbers that all lie between the
-// smallest and smallest + count - 1 fill that interval.
-std::optional<std::int64_t> lueckenlosBis(fb::Verbindung& v, const QString& t, const QString& s)
+// The first number from `von` on that a column holding each number once does not hold,
+// settled by counting instead of walking. When the column holds exactly the numbers from its
+// smallest on, the answer is the one after them. Otherwise the first gap lies in
+// [von, von + rows], and halving that range by counting its lower half visits each row
+// about once, where the walk would visit each index entry's record.
+std::int64_t ersteLueckeGezaehlt(fb::Verbindung& v, const QString& t, const QString& s, std::int64_t von)
 {
     auto kopf = v.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), (SELECT MIN(%2) FROM %1) FROM RDB$DATABASE")
                               .arg(t, s));
     auto e = kopf->oeffnen();
     if (!e->next() || e->istNull(1))
-        return std::nullopt;
-    const std::int64_t ende = e->ganzzahl(1) + e->ganzzahl(0);  // the first number after the run
+        return von;
+    const std::int64_t zeilen = e->ganzzahl(0);
+    const std::int64_t ende = e->ganzzahl(1) + zeilen;  // the first number after a run without gap
     if (ende > kGroesste)
         return ende;
     auto darueber = v.prepare(QStringLiteral("SELECT FIRST 1 %2 FROM %1 WHERE %2 >= :OBEN").arg(t, s));
     darueber->setze(QStringLiteral("OBEN"), std::int32_t(ende));
-    if (darueber->oeffnen()->next())
-        return std::nullopt;
-    return ende;
+    if (!darueber->oeffnen()->next())
+        return std::max(ende, von);
+
+    auto zaehlen = v.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 BETWEEN :VON AND :BIS").arg(t, s));
+    std::int64_t unten = von, oben = von + zeilen;
+    while (unten < oben && unten <= kGroesste) {
+        const std::int64_t mitte = unten + (oben - unten) / 2;
+        zaehlen->setze(QStringLiteral("VON"), std::int32_t(unten));
+        zaehlen->setze(QStringLiteral("BIS"), std::int32_t(std::min(mitte, kGroesste)));
+        auto z = zaehlen->oeffnen();
+        if (z->next() && z->ganzzahl(0) == mitte - unten + 1)
+            unten = mitte + 1;
+        else
+            oben = mitte;
+    }
+    return unten;
 }
 
 } // namespace
@@ -62,10 +79,8 @@ std::optional<std::int32_t> ersteFreieNummer(Connection& verbindung, QLatin1Stri
             break;
         if (n == erwartet)
             ++erwartet;  // equal numbers follow each other where the column allows them
-        if (eindeutig && ++gelesen == kSchritteVorZaehlung) {
-            if (const auto ende = lueckenlosBis(v, t, s))
-                return frei(*ende);
-        }
+        if (eindeutig && ++gelesen == kSchritteVorZaehlung)
+            return erwartet > kGroesste ? std::nullopt : frei(ersteLueckeGezaehlt(v, t, s, erwartet));
     }
     return frei(erwartet);
 }

@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("long run above a gap") << Bereiche{{1, 3}, {10, 6010}} << 10 << 6011;
         QTest::newRow("long run, one far above") << Bereiche{{10, 6009}, {100000, 100000}} << 10 << 6010;
         QTest::newRow("long run, the gap below the counter") << Bereiche{{1, 3}, {5, 6005}} << 5 << 6006;
+        QTest::newRow("long run, a gap far up in it") << Bereiche{{1, 5000}, {5002, 9000}} << 2 << 5001;
+        QTest::newRow("long run, the last number below the limit")
+            << Bereiche{{kGroesste - 2500, kGroesste}} << kGroesste - 2500 << 0;
     }
     void firstFreeOrderNumber()
     {
@@ -84,7 +87,8 @@ private slots:
         QFETCH(int, erwartet);
         Datenbank d;
         d.auftraege(vergeben);
-        QCOMPARE(d.freieAnr(ab), std::optional<std::int32_t>(erwartet));
+        // 0: every number from the counter up to the limit is taken.
+        QCOMPARE(d.freieAnr(ab), erwartet ? std::optional<std::int32_t>(erwartet) : std::nullopt);
     }
 
     void theLastNumberTakenLeavesNothingAbove()
@@ -112,6 +116,26 @@ private slots:
         };
         QCOMPARE(frei(1), std::optional<std::int32_t>(4));
         QCOMPARE(frei(5), std::optional<std::int32_t>(6));
+    }
+
+    void longRunsOfNumbersUsedTwice()
+    {
+        // Customers 1 to 3,000 with two orders each, but for customer 2,500.
+        Datenbank d;
+        auto einfuegen = d.c.verbindung().prepare("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (:ANR, :KNR)");
+        int anr = 0;
+        for (int knr = 1; knr <= 3000; ++knr) {
+            for (int i = 0; knr != 2500 && i < 2; ++i) {
+                einfuegen->setze("ANR", ++anr);
+                einfuegen->setze("KNR", knr);
+                einfuegen->ausfuehren();
+            }
+        }
+        d.c.Commit();
+        QCOMPARE(ersteFreieNummer(d.c, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("KNR"), 1, false),
+                 std::optional<std::int32_t>(2500));
+        QCOMPARE(ersteFreieNummer(d.c, QLatin1StringView("AUFTRAGTAB"), QLatin1StringView("KNR"), 2501, false),
+                 std::optional<std::int32_t>(3001));
     }
 
     void ownUncommittedOrdersCount()
