@@ -79,6 +79,16 @@ struct Kundenfenster {
     int knr() { return laden.knr(); }
     // Committed rows, as another workstation sees them.
     int gespeichert(const QString& zaehlSql) { return laden.gespeichert(zaehlSql); }
+    // A pending new customer "Neumann" with number 7 that a move left: it is stored, the
+    // customer dialog closes without a question, and the number is used up.
+    void neumannGespeichertNummerVerbraucht()
+    {
+        QCOMPARE(gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
+        edit->BTN_Schliessen->click();
+        QVERIFY(boxen.boxes().isEmpty());
+        QVERIFY(!edit->neuerkunde);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
+    }
     QString nummernkreisDatei() const
     {
         return GetAppEnvironment()->Get_Datenbankpfad(1) + GetAppEnvironment()->Get_NummernkreisINIDateiname();

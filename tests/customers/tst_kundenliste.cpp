@@ -294,11 +294,9 @@ private slots:
             ++zeile;
         zeileKlick(f.liste.get(), zeile);
         QCOMPARE(f.knr(), 5);
-        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
-        f.edit->BTN_Schliessen->click();
-        QVERIFY(f.boxen.boxes().isEmpty());
-        QVERIFY(!f.edit->neuerkunde);
-        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
+        f.neumannGespeichertNummerVerbraucht();
+        if (QTest::currentTestFailed())
+            return;
         f.a().Close();
         f.k().Close();
         f.laden.daba.daba_connect.Disconnect();

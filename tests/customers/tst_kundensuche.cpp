@@ -84,11 +84,7 @@ private slots:
         QTest::keyClicks(f.suche->ED_Name, "zimmer");
         QTest::mouseClick(f.suche->BTN_Suchen, Qt::LeftButton);
         QCOMPARE(f.knr(), 5);
-        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
-        f.edit->BTN_Schliessen->click();
-        QVERIFY(f.boxen.boxes().isEmpty());
-        QVERIFY(!f.edit->neuerkunde);
-        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
+        f.neumannGespeichertNummerVerbraucht();
     }
 
     void textsStayAndTheLabelFollowsTheCloseButton()
