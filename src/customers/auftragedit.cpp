@@ -236,7 +236,6 @@ void TDlg_AuftragEdit::bauen()
     BTN_GlaswerteUebernehmen = knopf("BTN_GlaswerteUebernehmen", QStringLiteral("Glaswerte übernehmen"), bemerkung);
     BTN_GlaswerteUebernehmen->setGeometry(712, 7, kKnopfBreite, kKnopfHoehe);
     BTN_GlaswerteUebernehmen->setFont(kav::ui::schrift(12));
-    kav::ui::einpassen(BTN_GlaswerteUebernehmen);
     glaswerteButtonZeigen(false);
 
     // Command bar.
@@ -251,7 +250,6 @@ void TDlg_AuftragEdit::bauen()
     int x = 12;
     for (QPushButton* b : {BTN_AuftragSpeichern, BTN_AuftragLoeschen, BTN_QRCode, BTN_Drucken, BTN_Schliessen}) {
         b->setGeometry(x, 8, 159, 40);
-        kav::ui::einpassen(b);
         x += 169;
     }
 

@@ -12,8 +12,10 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QList>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <memory>
 
 TDlg_KundenEdit* Dlg_KundenEdit = nullptr;
@@ -37,10 +39,11 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     kav::db::DataSource* kunden = Daba ? &Daba->kunden_datasource : nullptr;
     kav::db::DataSource* auftraege = Daba ? &Daba->auftrag_datasource : nullptr;
 
+    QList<QLabel*> beschriftungen;
     auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 90, 20);
-        kav::ui::einpassen(lbl);
+        beschriftungen << lbl;
         edit = new kav::db::DBEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(110, y, 200, 24);
@@ -75,6 +78,17 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
 
     auto* lblBemerkung = new QLabel(QStringLiteral("Bemerkung"), this);
     lblBemerkung->setGeometry(16, y + 3, 90, 20);
+    beschriftungen << lblBemerkung;
+    // The labels end before their fields; where this system's font needs more room than
+    // the column has, the column reaches into the left margin, all labels alike.
+    constexpr int rechts = 106;
+    constexpr int randLinks = 4;
+    int spalte = 90;
+    for (const QLabel* l : std::as_const(beschriftungen))
+        spalte = std::max(spalte, l->sizeHint().width());
+    spalte = std::min(spalte, rechts - randLinks);
+    for (QLabel* l : std::as_const(beschriftungen))
+        l->setGeometry(rechts - spalte, l->y(), spalte, l->height());
     DBME_Bemerkung = new kav::db::DBMemo(this);
     DBME_Bemerkung->setObjectName(QStringLiteral("DBME_Bemerkung"));
     DBME_Bemerkung->setGeometry(110, y, 200, 462 - y);

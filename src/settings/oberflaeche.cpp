@@ -1,14 +1,11 @@
 #include "settings/oberflaeche.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
-
-#include <algorithm>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace kav::ui {
 
@@ -35,53 +32,47 @@ void GradientPanel::paintEvent(QPaintEvent*)
     p.fillRect(rect(), g);
 }
 
+FlacherKnopf::FlacherKnopf(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+    setDefault(false);
+}
+
+QRect FlacherKnopf::beschriftungsflaeche() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    // A little air at the sides, so a broken caption does not touch the edges.
+    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(4, 0, -4, 0);
+}
+
+void FlacherKnopf::paintEvent(QPaintEvent* event)
+{
+    if (!icon().isNull()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    p.drawItemText(beschriftungsflaeche(), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                   isEnabled(), text(), QPalette::ButtonText);
+}
+
 QPushButton* flacherKnopf(const QString& text, QWidget* parent, QColor hintergrund, QColor schriftfarbe,
                           int schriftpixel)
 {
-    auto* knopf = new QPushButton(text, parent);
-    knopf->setFlat(true);
-    knopf->setFocusPolicy(Qt::NoFocus);
-    knopf->setAutoDefault(false);
-    knopf->setDefault(false);
+    auto* knopf = new FlacherKnopf(text, parent);
     knopf->setFont(schrift(schriftpixel));
     knopf->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; }"
                                         "QPushButton:pressed { background-color: %3; }"
                                         "QPushButton:disabled { color: #c0c0c0; }")
                              .arg(hintergrund.name(), schriftfarbe.name(), hintergrund.darker(120).name()));
     return knopf;
-}
-
-void einpassen(QWidget* beschriftet)
-{
-    QString text;
-    int rand = 0;
-    if (auto* l = qobject_cast<QLabel*>(beschriftet)) {
-        text = l->text();
-        rand = 2 * l->margin() + std::max(l->indent(), 0) + l->frameWidth() * 2;
-    } else if (auto* b = qobject_cast<QAbstractButton*>(beschriftet)) {
-        text = b->text();
-        rand = 8;
-    }
-    text.remove(QLatin1Char('&'));
-    const auto breite = [&text](const QFont& f) {
-        const QFontMetrics fm(f);
-        int breit = 0;
-        for (const QString& zeile : text.split(QLatin1Char('\n')))
-            breit = std::max(breit, fm.horizontalAdvance(zeile.trimmed()));
-        return breit;
-    };
-    QFont f = beschriftet->font();
-    const int grenze = beschriftet->width() - rand;
-    if (breite(f) <= grenze)
-        return;
-    if (f.pixelSize() > 0) {
-        while (breite(f) > grenze && f.pixelSize() > 8)
-            f.setPixelSize(f.pixelSize() - 1);
-    } else {
-        while (breite(f) > grenze && f.pointSizeF() > 6.0)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-    }
-    beschriftet->setFont(f);
 }
 
 } // namespace kav::ui

@@ -27,14 +27,21 @@ private:
 };
 
 // A flat command button that never takes the focus, so a command sees the text being
-// typed in the focused control.
+// typed in the focused control. A caption too wide for one line breaks at its blanks
+// onto the next, so it keeps its size where the button is tall enough.
+class FlacherKnopf : public QPushButton {
+    Q_OBJECT
+public:
+    FlacherKnopf(const QString& text, QWidget* parent);
+    // Where the caption is drawn, lines centred.
+    QRect beschriftungsflaeche() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 QPushButton* flacherKnopf(const QString& text, QWidget* parent, QColor hintergrund = QColor(100, 149, 237),
                           QColor schriftfarbe = Qt::white, int schriftpixel = 16);
-
-// Makes a label's or button's caption fit its width: the font gets smaller, a pixel (or
-// half a point) at a time, until the widest line fits. The sizes of the windows were laid
-// out for narrower fonts than this system's.
-void einpassen(QWidget* beschriftet);
 
 inline const QColor kKornblumenblau{100, 149, 237};
 inline const QColor kGold{255, 215, 0};
