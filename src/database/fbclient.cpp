@@ -6,10 +6,7 @@
 
 #include <firebird/Interface.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sys/statvfs.h>
-#include <unistd.h>
+#include <utility>
 
 namespace kav::fb {
 
@@ -86,7 +82,7 @@ Client laden(const QString& libLocation)
     if (auto it = geladen.find(pfad); it != geladen.end())
         return it->second;
 
-    sperrordnerEinrichten();
+    kav::sperrordnerEinrichten();
     void* handle = dlopen(QFile::encodeName(pfad).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         throw kav::Fehler(QStringLiteral("Die Datenbank-Clientbibliothek „%1“ kann nicht geladen werden: %2")
@@ -336,7 +332,7 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
 {
     d->client = laden(libLocation);
     if (zugriff.startsWith(u'/'))
-        sperrplatzPruefen();
+        kav::sperrplatzPruefen();
     d->st = std::make_unique<Status>(d->client.master);
     IXpbBuilder* dpb = nullptr;
     try {
@@ -827,59 +823,33 @@ QString aufZeichenKuerzen(const QString& text, int zeichen)
     return text;
 }
 
-QString eigenerSperrordner()
-{
-    return eigenerUnterordner(QStringLiteral("firebird-%1").arg(::getuid()));
-}
-
-void sperrordnerEinrichten()
-{
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    const QString standard = QStringLiteral("/tmp/firebird");
-    const QFileInfo info(standard);
-    if (!info.exists() || (info.isDir() && ::access(QFile::encodeName(standard).constData(), W_OK | X_OK) == 0))
-        return;
-    // The engine's lock files decide who may touch the database: never in a folder that
-    // another local user made first.
-    const QString ordner = eigenerSperrordner();
-    if (ordner.isEmpty()) {
-        qWarning("no folder that only this user can write for the database lock files");
-        return;
-    }
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(ordner));
-}
-
-void sperrplatzPruefen()
-{
-    const QString ordner = qEnvironmentVariableIsSet("FIREBIRD_LOCK") ? qEnvironmentVariable("FIREBIRD_LOCK")
-                                                                      : QStringLiteral("/tmp/firebird");
-    // A folder not made yet is made by the engine in its parent.
-    struct statvfs platz {};
-    if (::statvfs(QFile::encodeName(ordner).constData(), &platz) != 0
-        && ::statvfs(QFile::encodeName(QFileInfo(ordner).absolutePath()).constData(), &platz) != 0)
-        return;  // nothing known: the engine says what it finds
-    if (qint64(platz.f_bavail) * qint64(platz.f_frsize) < kSperrplatz)
-        throw kav::Fehler(QStringLiteral("Für die Sperrdateien der Datenbank ist in %1 kein Platz frei.").arg(ordner));
-}
-
 namespace {
+Warteanzeige* warteanzeige = nullptr;
+Warteanzeige* wartetGezeigt = nullptr;  // the display begun by the outermost guard
 int sanduhrTiefe = 0;
+} // namespace
+
+Warteanzeige* setWarteanzeige(Warteanzeige* anzeige)
+{
+    if (wartetGezeigt && wartetGezeigt != anzeige) {
+        wartetGezeigt->beenden();
+        wartetGezeigt = nullptr;
+    }
+    return std::exchange(warteanzeige, anzeige);
 }
 
 Sanduhr::Sanduhr()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    m_aktiv = true;
-    if (sanduhrTiefe++ == 0)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (sanduhrTiefe++ == 0 && warteanzeige) {
+        wartetGezeigt = warteanzeige;
+        wartetGezeigt->beginnen();
+    }
 }
 
 Sanduhr::~Sanduhr()
 {
-    if (m_aktiv && --sanduhrTiefe == 0)
-        QApplication::restoreOverrideCursor();
+    if (--sanduhrTiefe == 0 && wartetGezeigt)
+        std::exchange(wartetGezeigt, nullptr)->beenden();
 }
 
 bool bibliothekLadbar(const QString& libLocation) noexcept

@@ -31,17 +31,27 @@ struct Spalte {
 // lock conflict.
 inline constexpr int kSperrfristSekunden = 5;
 
-// Shows the wait cursor while alive, when the program has a QApplication. Guards nest;
-// the outermost one restores the cursor.
+// How the program shows that it waits for the database (the shell hands in the wait
+// cursor). This layer only says when: from the first statement on until the last of
+// those running at a time has ended.
+class Warteanzeige {
+public:
+    virtual ~Warteanzeige() = default;
+    virtual void beginnen() = 0;
+    virtual void beenden() = 0;
+};
+
+// Installs the display (nullptr: none, as at the start) and returns the one before. Not
+// owned. A display replaced while it shows is ended first.
+Warteanzeige* setWarteanzeige(Warteanzeige* anzeige);
+
+// Shows the installed display while alive. Guards nest; the outermost one ends it.
 class Sanduhr {
 public:
     Sanduhr();
     ~Sanduhr();
     Sanduhr(const Sanduhr&) = delete;
     Sanduhr& operator=(const Sanduhr&) = delete;
-
-private:
-    bool m_aktiv = false;
 };
 
 // The library name used when no LibLocation is given.
@@ -143,18 +153,5 @@ QString parameterUebersetzen(const QString& sql, QStringList& namen);
 
 // Cuts a text to at most `zeichen` characters (code points; a surrogate pair is not split).
 QString aufZeichenKuerzen(const QString& text, int zeichen);
-
-// Sets FIREBIRD_LOCK to eigenerSperrordner() when /tmp/firebird cannot be written and
-// the variable is not set already; done before the first load.
-void sperrordnerEinrichten();
-// The embedded engine maps its lock files into memory and ends the process with SIGBUS,
-// without a word, where it cannot fill them: before an attach without a server, a lock
-// folder with less than this free is refused with a message.
-constexpr qint64 kSperrplatz = 4 * 1024 * 1024;
-void sperrplatzPruefen();
-
-// "firebird-" and the user id below the folder only this user can write, made 0700;
-// empty when there is no such folder.
-QString eigenerSperrordner();
 
 } // namespace kav::fb

@@ -5,6 +5,7 @@
 #include "customers/kundenliste.h"
 #include "customers/kundensuche.h"
 #include "database/daba.h"
+#include "database/fbclient.h"
 #include "masterdata/brillenart.h"
 #include "masterdata/dabaserveredit.h"
 #include "masterdata/fassunghersteller.h"
@@ -49,6 +50,15 @@ public:
 
 UnbeaufsichtigteBoxen g_unbeaufsichtigt;
 
+// The hourglass while the database works.
+class Wartecursor : public kav::fb::Warteanzeige {
+public:
+    void beginnen() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void beenden() override { QApplication::restoreOverrideCursor(); }
+};
+
+Wartecursor g_wartecursor;
+
 // Closes an open menu or else the topmost modal window: its own closing first (a dialog's
 // close work, a box's Escape answer); a dialog that refuses is hidden as the shutdown hides
 // the others. False when there was neither.
@@ -73,11 +83,12 @@ bool obersteSchliessen()
 
 } // namespace
 
-Programm::Programm() = default;
+Programm::Programm() : m_vorherigeWarteanzeige(kav::fb::setWarteanzeige(&g_wartecursor)) {}
 
 Programm::~Programm()
 {
     herunterfahren();
+    kav::fb::setWarteanzeige(m_vorherigeWarteanzeige);
 }
 
 template <typename T>

@@ -7,12 +7,17 @@
 #include <memory>
 #include <vector>
 
+namespace kav::fb {
+class Warteanzeige;
+}
+
 namespace kav::shell {
 
 // The program's life after the single-instance guard: the data module, the image module,
 // the main window and the eighteen dialogs are created once each in a fixed order (the
 // main window first of the windows, since it sets the tenant every dialog's window
-// section belongs to), live until the end and are destroyed in the reverse order.
+// section belongs to), live until the end and are destroyed in the reverse order. While
+// it lives, the database shows the hourglass when it works.
 class Programm {
 public:
     Programm();
@@ -48,6 +53,7 @@ private:
     template <typename T>
     void dialog(const char* name, T*& globale);
 
+    kav::fb::Warteanzeige* m_vorherigeWarteanzeige;  // the database's wait display before the hourglass
     std::vector<Objekt> m_objekte;
     QStringList m_protokoll;
     int m_schleifenEbene = 1;  // the event loop level of ausfuehren()

@@ -355,30 +355,6 @@ private slots:
         Freigeben_Picklisten();
     }
 
-    // The hourglass shows while a statement runs (reading rows included), once however
-    // many statements run at a time.
-    void waitCursorWhileStatementsRun()
-    {
-        Kundenfenster f;
-        kav::fb::Verbindung& v = f.laden.daba.daba_connect.verbindung();
-        QVERIFY(!QApplication::overrideCursor());
-        auto kunden = v.prepare("SELECT KNR FROM KUNDENTAB")->oeffnen();
-        QVERIFY(QApplication::overrideCursor());
-        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        {
-            auto auftraege = v.prepare("SELECT ANR FROM AUFTRAGTAB")->oeffnen();
-            while (auftraege->next()) {
-            }
-            QVERIFY(QApplication::overrideCursor());
-        }
-        while (kunden->next()) {
-        }
-        QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(f.k().Locate("KNR", 1));
-        f.k().MoveTo(0);  // reads the orders of another customer
-        QVERIFY(!QApplication::overrideCursor());
-    }
-
     void rowColours()
     {
         Kundenfenster f;

@@ -1,6 +1,7 @@
 #include "database/connection.h"
 #include "database/fbclient.h"
 #include "testsupport/testdb.h"
+#include "settings/eigenerordner.h"
 #include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,7 +254,7 @@ private slots:
             QCOMPARE(::chmod(pfad.constData(), modus), 0);
             erwartet = eigen ? temp + "/" + name : QString();
         }
-        QCOMPARE(fb::eigenerSperrordner(), erwartet);
+        QCOMPARE(kav::eigenerSperrordner(), erwartet);
         if (eigen) {
             struct stat st {};
             QCOMPARE(::lstat(QFile::encodeName(erwartet).constData(), &st), 0);
@@ -261,6 +264,56 @@ private slots:
             QVERIFY(QDir(tmp).entryList({name}, QDir::AllEntries).isEmpty());
             QVERIFY(QDir(tmp + QStringLiteral("/kavelindras-%1").arg(::getuid())).isEmpty());
         }
+    }
+
+    // The engine's lock files never go into a /tmp/firebird that another ordinary user
+    // made, open to all or not; one of root's or of the server's account is used as it
+    // is. Runs as root in a private mount namespace, with a tmpfs of that owner and mode
+    // over /tmp/firebird.
+    void lockFilesOnlyInASharedFolderOfRootOrTheServer_data()
+    {
+        QTest::addColumn<QString>("besitzer");
+        QTest::addColumn<uint>("modus");
+        QTest::addColumn<bool>("benutzt");
+        QTest::newRow("another user's, open to all") << "nobody" << 0777u << false;
+        QTest::newRow("another user's, closed to others") << "nobody" << 0700u << false;
+        QTest::newRow("root's, open to all") << "root" << 01777u << true;
+        QTest::newRow("the server account's") << kServerKonto << 0770u << true;
+    }
+    void lockFilesOnlyInASharedFolderOfRootOrTheServer()
+    {
+        QFETCH(QString, besitzer);
+        QFETCH(uint, modus);
+        QFETCH(bool, benutzt);
+        if (::geteuid() != 0)
+            QSKIP("needs root: a private mount namespace and a folder of another user");
+        if (!kavtest::inPrivateMounts())
+            return;
+        const struct passwd* konto = ::getpwnam(besitzer.toLocal8Bit().constData());
+        if (!konto)
+            QSKIP(qPrintable("no account " + besitzer + " here"));
+        const QString standard = QString::fromLatin1(kStandardSperrordner);
+        if (!QFileInfo(standard).isDir())
+            QSKIP("no /tmp/firebird here to mount over");
+        kavtest::TestHome home;
+        const QString db = home.data() + "/SPERRE.FDB";
+        QVERIFY(kavtest::neueDatenbank(db));
+        const QString optionen = QStringLiteral("size=16m,mode=%1,uid=%2,gid=%3")
+                                     .arg(modus, 0, 8).arg(konto->pw_uid).arg(konto->pw_gid);
+        if (::mount("tmpfs", QFile::encodeName(standard).constData(), "tmpfs", 0, optionen.toLatin1().constData()) != 0)
+            QSKIP("mounting a tmpfs is not permitted here");
+        qunsetenv("FIREBIRD_LOCK");
+
+        auto v = verbinde(db);  // the first load of the client library in this process
+        QCOMPARE(zaehle(*v, "SELECT COUNT(*) FROM KUNDENTAB"), 0);
+        const QString eigener = home.runtime() + QStringLiteral("/firebird-%1").arg(::getuid());
+        QCOMPARE(qEnvironmentVariable("FIREBIRD_LOCK"), benutzt ? QString() : eigener);
+        const auto dateien = [](const QString& ordner) {
+            return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        QVERIFY(!dateien(benutzt ? standard : eigener).isEmpty());
+        if (!benutzt)
+            QVERIFY2(dateien(standard).isEmpty(), qPrintable(dateien(standard).join(u' ')));
     }
 };
 

@@ -296,33 +296,43 @@ private slots:
             QCOMPARE(kavtest::readBytes(home.data() + "/M1"), inhalt);
     }
 
-    // A user for whom /tmp/firebird is closed makes a lock folder of their own; one that
-    // another user made first in the shared folder is refused, not used. Runs as "nobody"
-    // in a private mount namespace with its own /tmp.
+    // A user for whom /tmp/firebird is closed, or whose /tmp/firebird another ordinary
+    // user made, makes a lock folder of their own; one that another user made first in the
+    // shared folder is refused, not used. A /tmp/firebird of root's or of the server's
+    // account that the user can write is used. Runs as "nobody" in a private mount
+    // namespace with its own /tmp.
     void createDatabaseTakesOnlyItsOwnLockFolder_data()
     {
+        QTest::addColumn<QString>("standard");  // owner and mode of /tmp/firebird
         QTest::addColumn<bool>("fremd");
-        QTest::newRow("own folder made") << false;
-        QTest::newRow("made by another user") << true;
+        QTest::addColumn<QString>("ergebnis");  // the own lock folder's owner and mode, the database
+        QTest::newRow("closed: own folder made") << "root 0770" << false << "nobody 700 db";
+        QTest::newRow("closed: own folder made by another user") << "root 0770" << true << "root 777 ";
+        QTest::newRow("another user's, open to all: own folder made") << "1234 0777" << false << "nobody 700 db";
+        QTest::newRow("root's, open to all: used") << "root 1777" << false << "- db";
+        QTest::newRow("the server account's, open to all: used") << "firebird 0777" << false << "- db";
     }
     void createDatabaseTakesOnlyItsOwnLockFolder()
     {
+        QFETCH(QString, standard);
         QFETCH(bool, fremd);
+        QFETCH(QString, ergebnis);
         if (::geteuid() != 0)
             QSKIP("needs root: a private mount namespace and a run as another user");
         const QString lauf = QStringLiteral(R"sh(
             mount -t tmpfs -o size=16m tmpfs /tmp || exit 77
-            mkdir -m 0770 /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
+            mkdir /tmp/firebird && chown "$3" /tmp/firebird && chmod "$4" /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
             if [ "$2" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
             setpriv --reuid=65534 --regid=65534 --clear-groups env -u FIREBIRD_LOCK TMPDIR=/tmp/t \
                 XDG_RUNTIME_DIR= bash "$1" /tmp/t/db/X.FDB
             rc=$?
-            echo "ergebnis: $(stat -c '%U %a' /tmp/t/firebird-65534) $([ -f /tmp/t/db/X.FDB ] && echo db)"
+            echo "ergebnis: $(stat -c '%U %a' /tmp/t/firebird-65534 2>/dev/null || echo -) $([ -f /tmp/t/db/X.FDB ] && echo db)"
             exit $rc)sh");
         QProcess p;
         p.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "bash", "-c", lauf, "-",
                                             kavtest::sourceDir() + "/scripts/create-database",
-                                            fremd ? "fremd" : "eigen"});
+                                            fremd ? "fremd" : "eigen", standard.section(u' ', 0, 0),
+                                            standard.section(u' ', 1, 1)});
         QVERIFY(p.waitForFinished(120000));
         const QString aus = QString::fromUtf8(p.readAllStandardOutput());
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
@@ -331,11 +341,10 @@ private slots:
         if (fremd) {
             QCOMPARE(p.exitCode(), 1);
             QVERIFY2(fehler.contains("is not the user's own"), qPrintable(fehler));
-            QVERIFY2(aus.contains("ergebnis: root 777 \n"), qPrintable(aus));
         } else {
             QVERIFY2(p.exitCode() == 0, qPrintable(fehler));
-            QVERIFY2(aus.contains("ergebnis: nobody 700 db"), qPrintable(aus));
         }
+        QVERIFY2(aus.contains("ergebnis: " + ergebnis + "\n"), qPrintable(aus));
     }
 
     // The newcomer's first start: the default database of tenant 1 is where the program

@@ -12,6 +12,7 @@
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"
 #include "shell/mainform.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QLabel>
@@ -180,6 +181,45 @@ private slots:
         QVERIFY(Daba->auftrag_query.Active());
         QVERIFY(lauf.zeigen());
         QCOMPARE(boxen.boxes().size(), 0);
+    }
+
+    // While the program runs, the hourglass shows as long as a statement runs (reading
+    // rows included), once however many statements run at a time; after the program has
+    // ended, the database shows none.
+    void sanduhrWaehrendAnweisungenLaufen()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(leereDatenbankM1());
+        isql(datenbankM1(), "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (1, 'Anton');\n"
+                            "INSERT INTO KUNDENTAB (KNR, NAME) VALUES (2, 'Bäcker');\n"
+                            "INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (7, 2);\nCOMMIT;\n");
+        {
+            Programmlauf lauf;
+            lauf.erstellen();
+            QVERIFY(Daba->kunden_query.Active());
+            kav::fb::Verbindung& v = Daba->daba_connect.verbindung();
+            QVERIFY(!QApplication::overrideCursor());
+            auto kunden = v.prepare("SELECT KNR FROM KUNDENTAB")->oeffnen();
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            {
+                auto auftraege = v.prepare("SELECT ANR FROM AUFTRAGTAB")->oeffnen();
+                while (auftraege->next()) {
+                }
+                QVERIFY(QApplication::overrideCursor());
+            }
+            while (kunden->next()) {
+            }
+            QVERIFY(!QApplication::overrideCursor());
+            QVERIFY(Daba->kunden_query.Locate("KNR", 1));
+            QVERIFY(Daba->kunden_query.Locate("KNR", 2));  // reads the orders of another customer
+            QCOMPARE(Daba->auftrag_query.RecordCount(), 1);
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        kav::fb::Verbindung danach(QString(), datenbankM1(), "SYSDBA", "quillstem");
+        auto kunden = danach.prepare("SELECT KNR FROM KUNDENTAB")->oeffnen();
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void fehlerAnErsterAktivierung_data()

@@ -22,6 +22,7 @@ namespace kavtest {
 namespace {
 const char* const kVars[] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
 const char kFullDiskVar[] = "KAVTEST_FULL_DISK";
+const char kPrivateMountsVar[] = "KAVTEST_PRIVATE_MOUNTS";
 }
 
 TestHome::TestHome()
@@ -76,21 +77,24 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 namespace {
 
-void runFullDiskChild()
+// Runs the current test function (and data row) again in a child process with a private
+// mount namespace, with `var` set to `value`; passes, fails or skips as the child does.
+void runInPrivateMounts(const char* var, const QString& value)
 {
-    QTemporaryDir mountPoint;
-    QVERIFY2(mountPoint.isValid(), "no temporary folder");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFullDiskVar), mountPoint.path());
+    env.insert(QString::fromLatin1(var), value);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        function += u':' + QString::fromLocal8Bit(QTest::currentDataTag());
     child.start(QStringLiteral("unshare"),
                 {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                 QCoreApplication::applicationFilePath(), QString::fromLatin1(QTest::currentTestFunction())});
+                 QCoreApplication::applicationFilePath(), function});
     if (!child.waitForStarted())
         QSKIP(qPrintable(QStringLiteral("unshare cannot be run here: ") + child.errorString()));
-    QVERIFY2(child.waitForFinished(120000), "the child on the full disk did not end");
+    QVERIFY2(child.waitForFinished(120000), "the child with private mounts did not end");
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (output.startsWith(QStringLiteral("unshare:")))
         QSKIP(qPrintable(QStringLiteral("no private mount namespace for this user here: ") + output.trimmed()));
@@ -99,6 +103,13 @@ void runFullDiskChild()
         if (line.startsWith(QStringLiteral("SKIP")))
             QSKIP(qPrintable(line));
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+}
+
+void runFullDiskChild()
+{
+    QTemporaryDir mountPoint;
+    QVERIFY2(mountPoint.isValid(), "no temporary folder");
+    runInPrivateMounts(kFullDiskVar, mountPoint.path());
 }
 
 // Takes the last free byte of the file system that holds folder.
@@ -124,6 +135,14 @@ bool onFullDisk()
     if (qEnvironmentVariableIsSet(kFullDiskVar))
         return true;
     runFullDiskChild();
+    return false;
+}
+
+bool inPrivateMounts()
+{
+    if (qEnvironmentVariableIsSet(kPrivateMountsVar))
+        return true;
+    runInPrivateMounts(kPrivateMountsVar, QStringLiteral("1"));
     return false;
 }
 

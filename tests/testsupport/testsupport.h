@@ -51,6 +51,12 @@ void writeBytes(const QString& path, const QByteArray& bytes);  // creates paren
 bool onFullDisk();
 QString fileOnFullDisk(const QString& name, const QByteArray& bytes);
 
+// The same for a test function that changes mounts itself (mount(2) over a shared folder,
+// as root): in the test's own run it runs that function and data row again in a child
+// with a private mount namespace, passes, fails or skips as the child does, and returns
+// false; in the child it returns true.
+bool inPrivateMounts();
+
 // Odd things in place of a file, for the _data tables of the readers and writers.
 // addOddFileRows adds column "kind" with "fifo", "device" (a zero device made here, as
 // root), "link to fifo", links to /dev/zero and /dev/urandom, and "too large" (a regular
