@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/syscall.h>
 
 namespace kavtest {
 
@@ -110,6 +111,23 @@ bool ProgrammProzess::bereit()
 {
     return QTest::qWaitFor([this] {
         return m_prozess.state() == QProcess::Running && log().contains("taken over from the database client");
+    }, 20000);
+}
+
+bool ProgrammProzess::wartetAufEreignisse()
+{
+    // The main thread's current system call, as the kernel reports it for the process.
+    const auto inPoll = [this] {
+        QFile datei(QStringLiteral("/proc/%1/syscall").arg(m_prozess.processId()));
+        if (!datei.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray nummer = datei.readAll().split(' ').value(0);
+        return nummer == QByteArray::number(SYS_poll) || nummer == QByteArray::number(SYS_ppoll);
+    };
+    int nacheinander = 0;
+    return QTest::qWaitFor([&] {
+        nacheinander = inPoll() ? nacheinander + 1 : 0;
+        return nacheinander >= 5;
     }, 20000);
 }
 
