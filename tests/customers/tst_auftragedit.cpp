@@ -57,6 +57,18 @@ struct Auftragsfenster {
         QTRY_VERIFY(w->hasFocus());
         QTest::keyClicks(w, text);
     }
+    // On the server: customer 2's order, a new one (number 30) or the stored one, with "Neu"
+    // typed into its remark and not yet saved.
+    void neuGetipptBeiKundeZwei(bool neu)
+    {
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));  // for the number range file
+        kunde(2);
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        if (neu)
+            dlg.Neuer_Auftrag(&dlg);
+        zeigen();
+        tippen(dlg.DBED_Bemerkung, "Neu");
+    }
     QString zahl(const char* spalte) { return a().FieldByName(spalte).DisplayText(); }
     int gespeicherteNummer()
     {
@@ -72,6 +84,14 @@ struct Auftragsfenster {
         return t;
     }
 };
+
+// Column "neu": the order is a new one, or the customer's stored one.
+void neuOderGespeichert()
+{
+    QTest::addColumn<bool>("neu");
+    QTest::newRow("new order") << true;
+    QTest::newRow("stored order") << false;
+}
 
 QStringList eintraege(const QComboBox* c)
 {
@@ -168,25 +188,14 @@ private slots:
     }
 
     // The other workstation deleted the customer while this one had the order dialog open.
-    void anOrderOfACustomerDeletedElsewhereIsNotStored_data()
-    {
-        QTest::addColumn<bool>("neu");
-        QTest::newRow("new order") << true;
-        QTest::newRow("stored order") << false;
-    }
+    void anOrderOfACustomerDeletedElsewhereIsNotStored_data() { neuOderGespeichert(); }
     void anOrderOfACustomerDeletedElsewhereIsNotStored()
     {
         QFETCH(bool, neu);
         if (!kavtest::Laden::serverLaeuft())
             QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
         Auftragsfenster f(true);
-        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
-        f.kunde(2);
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        if (neu)
-            f.dlg.Neuer_Auftrag(&f.dlg);
-        f.zeigen();
-        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        f.neuGetipptBeiKundeZwei(neu);
         {
             auto andere = f.l.andere();
             andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
@@ -205,25 +214,14 @@ private slots:
     // The other workstation deletes the customer while this one saves an order for it, right
     // after the save found the customer: the delete waits for the save and is refused, and
     // the order is stored under a customer that is still there.
-    void aDeleteElsewhereDuringTheSaveWaitsForIt_data()
-    {
-        QTest::addColumn<bool>("neu");
-        QTest::newRow("new order") << true;
-        QTest::newRow("stored order") << false;
-    }
+    void aDeleteElsewhereDuringTheSaveWaitsForIt_data() { neuOderGespeichert(); }
     void aDeleteElsewhereDuringTheSaveWaitsForIt()
     {
         QFETCH(bool, neu);
         if (!kavtest::Laden::serverLaeuft())
             QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
         Auftragsfenster f(true);
-        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
-        f.kunde(2);
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        if (neu)
-            f.dlg.Neuer_Auftrag(&f.dlg);
-        f.zeigen();
-        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        f.neuGetipptBeiKundeZwei(neu);
         auto andere = f.l.andere();
         bool geloescht = false;
         QString abgewiesen;
@@ -263,12 +261,7 @@ private slots:
         if (!kavtest::Laden::serverLaeuft())
             QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
         Auftragsfenster f(true);
-        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
-        f.kunde(2);
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        f.dlg.Neuer_Auftrag(&f.dlg);
-        f.zeigen();
-        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        f.neuGetipptBeiKundeZwei(true);
         auto andere = f.l.andere();
         andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
 
@@ -297,12 +290,7 @@ private slots:
         if (!kavtest::Laden::serverLaeuft())
             QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
         Auftragsfenster f(true);
-        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
-        f.kunde(2);
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        f.dlg.Neuer_Auftrag(&f.dlg);
-        f.zeigen();
-        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        f.neuGetipptBeiKundeZwei(true);
         // The other workstation in a process of its own, so that it commits while this one
         // waits: it deletes, says so, and commits half a second later.
         QProcess andere;
