@@ -117,8 +117,14 @@ bool ProgrammProzess::bereit()
 bool ProgrammProzess::wartetAufEreignisse()
 {
     // The main thread's current system call, as the kernel reports it for the process.
-    const auto inPoll = [this] {
-        QFile datei(QStringLiteral("/proc/%1/syscall").arg(m_prozess.processId()));
+    const QString pfad = QStringLiteral("/proc/%1/syscall").arg(m_prozess.processId());
+    if (!QFile(pfad).open(QIODevice::ReadOnly)) {
+        // Where the kernel does not let us look, a second gives the start time to settle.
+        QTest::qWait(1000);
+        return m_prozess.state() == QProcess::Running;
+    }
+    const auto inPoll = [&pfad] {
+        QFile datei(pfad);
         if (!datei.open(QIODevice::ReadOnly))
             return false;
         const QByteArray nummer = datei.readAll().split(' ').value(0);
