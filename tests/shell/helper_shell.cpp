@@ -118,16 +118,17 @@ bool ProgrammProzess::wartetAufEreignisse()
 {
     // The main thread's current system call, as the kernel reports it for the process.
     const QString pfad = QStringLiteral("/proc/%1/syscall").arg(m_prozess.processId());
-    if (!QFile(pfad).open(QIODevice::ReadOnly)) {
+    const auto gelesen = [&pfad] {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+    if (gelesen().isEmpty()) {
         // Where the kernel does not let us look, a second gives the start time to settle.
         QTest::qWait(1000);
         return m_prozess.state() == QProcess::Running;
     }
-    const auto inPoll = [&pfad] {
-        QFile datei(pfad);
-        if (!datei.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray nummer = datei.readAll().split(' ').value(0);
+    const auto inPoll = [&gelesen] {
+        const QByteArray nummer = gelesen().split(' ').value(0);
         return nummer == QByteArray::number(SYS_poll) || nummer == QByteArray::number(SYS_ppoll);
     };
     int nacheinander = 0;
