@@ -245,7 +245,11 @@ std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t a
 
 void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr)
 {
-    auto anweisung = verbindung.verbindung().prepare(QStringLiteral("SELECT 1 FROM KUNDENTAB WHERE KNR = :KNR"));
+    // The row stays locked until the save commits: a delete at another workstation waits
+    // for it instead of removing the customer between this check and the order's insert.
+    // A delete that another workstation has not committed yet is waited for in turn; once
+    // committed, the row is simply not found.
+    auto anweisung = verbindung.verbindung().prepare(QStringLiteral("SELECT KNR FROM KUNDENTAB WHERE KNR = :KNR WITH LOCK"));
     anweisung->setze(QStringLiteral("KNR"), knr);
     if (!anweisung->oeffnen()->next())
         throw kav::Fehler(QStringLiteral("Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. "

@@ -86,7 +86,9 @@ void naechsteAuftragsnummer(kav::db::Connection& verbindung, kav::db::Dataset& a
 std::int32_t freieAuftragsnummer(kav::db::Connection& verbindung, std::int32_t ab);
 
 // Refuses (kav::Fehler) to store an order of a customer that is no longer in the database:
-// another workstation deleted it, and nothing would ever show the order again.
+// another workstation deleted it, and nothing would ever show the order again. Locks the
+// customer's row in the current transaction, so the answer holds until it commits; a row
+// that another workstation holds is waited for up to the lock timeout.
 void kundeNochGespeichert(kav::db::Connection& verbindung, std::int32_t knr);
 
 } // namespace kav::auftrag

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -173,6 +174,12 @@ std::vector<Slot> slotsVon(IMessageMetadata* meta, ThrowStatusWrapper& st)
     return out;
 }
 
+// Firebird 3 opens its shared files (lock table, monitoring area) in attach and detach in a
+// loop that repeats while errno reads EINTR, also after the call succeeded. A signal that
+// interrupted the event loop's wait leaves EINTR behind, and the client then spins for
+// ever: it is entered with errno cleared.
+void errnoFuerDenClient() { errno = 0; }
+
 double zehnHoch(int n) { return std::pow(10.0, n); }
 
 [[noreturn]] void keineZahl(const QVariant& wert, const QString& name)
@@ -304,6 +311,7 @@ Verbindung::Impl::~Impl()
     }
     if (att) {
         try {
+            errnoFuerDenClient();
             att->detach(&st->w);
         } catch (const FbException&) {
             att->release();  // nothing more can be done for a broken attachment
@@ -342,6 +350,7 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
         dpb->insertString(&d->st->w, isc_dpb_password, passwort.toUtf8().constData());
         dpb->insertString(&d->st->w, isc_dpb_lc_ctype, "UTF8");
         const QByteArray ziel = zugriff.toUtf8();
+        errnoFuerDenClient();
         d->att = d->provider->attachDatabase(&d->st->w, ziel.constData(), dpb->getBufferLength(&d->st->w),
                                              dpb->getBuffer(&d->st->w));
         dpb->dispose();

@@ -1,5 +1,7 @@
 #include "settings/appenvironment.h"
 
+#include "settings/textfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,11 +73,15 @@ void seedKopieren(const QString& von, const QString& nach)
     // QFileInfo::exists follows symbolic links: a dangling link counts as missing.
     if (QFileInfo::exists(nach) || !QFileInfo::exists(von))
         return;
-    QFile::remove(nach);  // a dangling link in the way
-    if (!QFile::copy(von, nach))
+    // Read and written as every settings file is: a FIFO or a device in the system folder
+    // would block the start or leave the user an endless or empty file, and the copy gets
+    // the mode of the user's own files, not that of a read-only system seed.
+    const auto inhalt = kav::text::readBytes(von);
+    if (!inhalt)
         return;  // silently: the start goes on and reads defaults instead
-    // Seeds in the system folder are usually read-only; the user's copy must be writable.
-    QFile::setPermissions(nach, QFile::permissions(nach) | QFile::WriteOwner | QFile::ReadOwner);
+    QFile::remove(nach);  // a dangling link in the way
+    // A refused write is as silent as a missing seed: what cannot be opened reports later.
+    kav::text::writeFile(nach, *inhalt);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -56,6 +57,18 @@ struct Auftragsfenster {
         QTRY_VERIFY(w->hasFocus());
         QTest::keyClicks(w, text);
     }
+    // On the server: customer 2's order, a new one (number 30) or the stored one, with "Neu"
+    // typed into its remark and not yet saved.
+    void neuGetipptBeiKundeZwei(bool neu)
+    {
+        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));  // for the number range file
+        kunde(2);
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        if (neu)
+            dlg.Neuer_Auftrag(&dlg);
+        zeigen();
+        tippen(dlg.DBED_Bemerkung, "Neu");
+    }
     QString zahl(const char* spalte) { return a().FieldByName(spalte).DisplayText(); }
     int gespeicherteNummer()
     {
@@ -71,6 +84,14 @@ struct Auftragsfenster {
         return t;
     }
 };
+
+// Column "neu": the order is a new one, or the customer's stored one.
+void neuOderGespeichert()
+{
+    QTest::addColumn<bool>("neu");
+    QTest::newRow("new order") << true;
+    QTest::newRow("stored order") << false;
+}
 
 QStringList eintraege(const QComboBox* c)
 {
@@ -167,25 +188,14 @@ private slots:
     }
 
     // The other workstation deleted the customer while this one had the order dialog open.
-    void anOrderOfACustomerDeletedElsewhereIsNotStored_data()
-    {
-        QTest::addColumn<bool>("neu");
-        QTest::newRow("new order") << true;
-        QTest::newRow("stored order") << false;
-    }
+    void anOrderOfACustomerDeletedElsewhereIsNotStored_data() { neuOderGespeichert(); }
     void anOrderOfACustomerDeletedElsewhereIsNotStored()
     {
         QFETCH(bool, neu);
         if (!kavtest::Laden::serverLaeuft())
             QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
         Auftragsfenster f(true);
-        QVERIFY(QDir().mkpath(GetAppEnvironment()->Get_Datenbankpfad(1)));
-        f.kunde(2);
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        if (neu)
-            f.dlg.Neuer_Auftrag(&f.dlg);
-        f.zeigen();
-        f.tippen(f.dlg.DBED_Bemerkung, "Neu");
+        f.neuGetipptBeiKundeZwei(neu);
         {
             auto andere = f.l.andere();
             andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
@@ -199,6 +209,107 @@ private slots:
         QVERIFY(f.a().Modified());
         QCOMPARE(f.dlg.DBED_Bemerkung->toPlainText(), QString("Neu"));
         QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 30);  // not advanced
+    }
+
+    // The other workstation deletes the customer while this one saves an order for it, right
+    // after the save found the customer: the delete waits for the save and is refused, and
+    // the order is stored under a customer that is still there.
+    void aDeleteElsewhereDuringTheSaveWaitsForIt_data() { neuOderGespeichert(); }
+    void aDeleteElsewhereDuringTheSaveWaitsForIt()
+    {
+        QFETCH(bool, neu);
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        f.neuGetipptBeiKundeZwei(neu);
+        auto andere = f.l.andere();
+        bool geloescht = false;
+        QString abgewiesen;
+        // The save gives the order its customer number once it has found the customer: the
+        // moment for the other workstation's delete.
+        f.a().FieldByName("KNR").OnChange = [&](kav::db::Feld&) {
+            if (geloescht || !abgewiesen.isEmpty())
+                return;
+            try {
+                andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
+                andere->Commit();
+                geloescht = true;
+            } catch (const kav::Fehler& e) {
+                abgewiesen = e.text();
+                andere->Rollback();
+            }
+        };
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        f.a().FieldByName("KNR").OnChange = nullptr;
+        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxtexte().join(u'|')));
+        QVERIFY(!geloescht);
+        QVERIFY2(abgewiesen.startsWith("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet"), qPrintable(abgewiesen));
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 2"), 1);
+        QCOMPARE(f.l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE BEMERKUNG = 'Neu'"), 2);
+        QVERIFY(!f.dlg.neuerauftrag);
+        // Once the save has committed, the other workstation's delete goes through.
+        andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
+        andere->Commit();
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 2"), 0);
+    }
+
+    // The other workstation has deleted the customer and not yet committed: the save waits
+    // for the lock timeout, stores nothing and keeps what was typed; once the other
+    // workstation takes its delete back, the next save goes through.
+    void aDeleteNotYetCommittedElsewhereHoldsTheSave()
+    {
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        f.neuGetipptBeiKundeZwei(true);
+        auto andere = f.l.andere();
+        andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 2");
+
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QVERIFY2(f.boxtexte().constFirst().startsWith("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet"),
+                 qPrintable(f.boxtexte().constFirst()));
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BEMERKUNG = 'Neu'"), 0);
+        QVERIFY(f.dlg.neuerauftrag);
+        QCOMPARE(f.a().State(), DatasetState::Insert);
+        QCOMPARE(f.dlg.DBED_Bemerkung->toPlainText(), QString("Neu"));
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 30);
+
+        andere->Rollback();
+        f.boxen.clear();
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxtexte().join(u'|')));
+        QCOMPARE(f.l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 30 AND BEMERKUNG = 'Neu'"), 2);
+        QCOMPARE(GetNummernkreis()->Get_Auftragsnummer(), 31);
+    }
+
+    // The other workstation's delete, not yet committed when the save comes, is committed
+    // while the save waits for the customer: the save says the customer is gone.
+    void aDeleteCommittedElsewhereWhileTheSaveWaits()
+    {
+        if (!kavtest::Laden::serverLaeuft())
+            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+        Auftragsfenster f(true);
+        f.neuGetipptBeiKundeZwei(true);
+        // The other workstation in a process of its own, so that it commits while this one
+        // waits: it deletes, says so, and commits half a second later.
+        QProcess andere;
+        andere.setProcessChannelMode(QProcess::MergedChannels);
+        andere.start("bash", {"-c",
+                              "{ echo 'DELETE FROM KUNDENTAB WHERE KNR = 2;'; "
+                              "echo \"SELECT 'geloescht' FROM RDB\\$DATABASE;\"; sleep 0.5; echo 'COMMIT;'; } "
+                              "| stdbuf -oL isql-fb -q -user \"$1\" -password \"$2\" \"$3\"",
+                              "bash", kav::db::Connection::kUser, kav::db::Connection::kPassword, f.l.zugriff});
+        QByteArray ausgabe;
+        QTRY_VERIFY2_WITH_TIMEOUT((ausgabe += andere.readAll()).contains("geloescht"), ausgabe.constData(), 20000);
+
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY(andere.waitForFinished(20000));
+        QCOMPARE(f.boxtexte(), QStringList{"Der Kunde wurde an einem anderen Arbeitsplatz gelöscht. Der Auftrag wurde nicht gespeichert."});
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BEMERKUNG = 'Neu'"), 0);
+        QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 2"), 0);
+        QVERIFY(f.dlg.neuerauftrag);
+        QCOMPARE(f.dlg.DBED_Bemerkung->toPlainText(), QString("Neu"));
     }
 
     void savingWithoutOrderCreatesOneKeepingTypedValues()

@@ -12,8 +12,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +89,57 @@ void seedsAnlegen(const kavtest::TestHome& home, const QStringList& namen)
     for (const QString& name : namen)
         kavtest::writeBytes(home.commonAppDataPath() + name, seedInhalt(name));
 }
+
+// A reader that waits on a FIFO would hang the whole test run: after a few seconds this
+// opens the FIFO for writing and closes it again, which sets such a reader free (it reads
+// nothing), and remembers that it had to.
+class FifoWaechter {
+public:
+    explicit FifoWaechter(const QString& fifo) : m_fifo(QFile::encodeName(fifo))
+    {
+        m_faden = std::thread([this] {
+            for (int i = 0; i < 50 && !m_fertig; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (m_fertig)
+                return;
+            // Succeeds only while a reader has the FIFO open.
+            const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_gebraucht = true;
+                ::close(fd);
+            }
+        });
+    }
+    ~FifoWaechter() { fertig(); }
+    FifoWaechter(const FifoWaechter&) = delete;
+    FifoWaechter& operator=(const FifoWaechter&) = delete;
+    // True when a reader was still waiting on the FIFO when time ran out.
+    bool fertig()
+    {
+        m_fertig = true;
+        if (m_faden.joinable())
+            m_faden.join();
+        return m_gebraucht;
+    }
+
+private:
+    QByteArray m_fifo;
+    std::atomic<bool> m_fertig{false};
+    std::atomic<bool> m_gebraucht{false};
+    std::thread m_faden;
+};
+
+// The process's file-creation mask for one test.
+class Umask {
+public:
+    explicit Umask(mode_t maske) : m_vorher(::umask(maske)) {}
+    ~Umask() { ::umask(m_vorher); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t m_vorher;
+};
 
 } // namespace
 
@@ -298,6 +355,60 @@ private slots:
         const QString kopie = m_home->appDataPath() + "M1/FHERSTELLER.TXT";
         QCOMPARE(kavtest::readBytes(kopie), seedInhalt("M1/FHERSTELLER.TXT"));
         QVERIFY(QFile::permissions(kopie) & QFile::WriteOwner);
+    }
+
+    // A system seed that is a FIFO, a device, a link to one or a huge file is read as every
+    // settings file is, which refuses it: the start neither blocks nor leaves the user an
+    // empty or endless file, and the other seeds still come.
+    void seedThatIsNoSettingsFileIsNotCopied_data() { kavtest::addOddFileRows(); }
+    void seedThatIsNoSettingsFileIsNotCopied()
+    {
+        QFETCH(QString, kind);
+        const QString seed = m_home->commonAppDataPath() + "SELVARIN.INI";
+        if (!kavtest::makeOddFile(kind, seed))
+            QSKIP("this kind of file cannot be made here");
+        seedsAnlegen(*m_home, {"SELVARIN_MANDVERW.INI", "M1/BRILLENART.TXT"});
+
+        FifoWaechter waechter(seed);
+        GetAppEnvironment()->CheckAppPath();
+        QVERIFY2(!waechter.fertig(), "the start waited on the FIFO");
+
+        QVERIFY(!QFileInfo::exists(m_home->appDataPath() + "SELVARIN.INI"));
+        QVERIFY(kavtest::stillOdd(kind, seed));
+        QCOMPARE(kavtest::readBytes(m_home->appDataPath() + "SELVARIN_MANDVERW.INI"), seedInhalt("SELVARIN_MANDVERW.INI"));
+        QCOMPARE(kavtest::readBytes(m_home->appDataPath() + "M1/BRILLENART.TXT"), seedInhalt("M1/BRILLENART.TXT"));
+    }
+
+    // Whatever mode the seed has in the system folder, the user's copy gets the mode that
+    // the program gives the user's own settings files.
+    void copiedSeedHasTheModeOfTheUsersFiles_data()
+    {
+        QTest::addColumn<int>("seedModus");
+        QTest::newRow("read-only for all") << 0444;
+        QTest::newRow("private") << 0600;
+        QTest::newRow("open to all") << 0666;
+        QTest::newRow("executable") << 0755;
+    }
+    void copiedSeedHasTheModeOfTheUsersFiles()
+    {
+        QFETCH(int, seedModus);
+        const Umask maske(027);
+        const QStringList namen = {"SELVARIN.INI", "M1/FHERSTELLER.TXT"};
+        seedsAnlegen(*m_home, namen);
+        for (const QString& name : namen)
+            QCOMPARE(::chmod(QFile::encodeName(m_home->commonAppDataPath() + name).constData(), mode_t(seedModus)), 0);
+
+        GetAppEnvironment()->CheckAppPath();
+
+        // A settings file of the user's own, as the program writes it.
+        const QString eigene = m_home->appDataPath() + "M1/SELVARIN_EINSTELL.INI";
+        TINIWindowsObject(eigene, QStringLiteral("SettingsInfo")).Write_Settings();
+        QVERIFY(QFile::permissions(eigene) & QFile::WriteOwner);
+        for (const QString& name : namen) {
+            const QString kopie = m_home->appDataPath() + name;
+            QCOMPARE(kavtest::readBytes(kopie), seedInhalt(name));
+            QCOMPARE(QFile::permissions(kopie), QFile::permissions(eigene));
+        }
     }
 
     void onlyTenantOneIsCreated()

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/syscall.h>
 
 namespace kavtest {
 
@@ -110,6 +111,30 @@ bool ProgrammProzess::bereit()
 {
     return QTest::qWaitFor([this] {
         return m_prozess.state() == QProcess::Running && log().contains("taken over from the database client");
+    }, 20000);
+}
+
+bool ProgrammProzess::wartetAufEreignisse()
+{
+    // The main thread's current system call, as the kernel reports it for the process.
+    const QString pfad = QStringLiteral("/proc/%1/syscall").arg(m_prozess.processId());
+    const auto gelesen = [&pfad] {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    };
+    if (gelesen().isEmpty()) {
+        // Where the kernel does not let us look, a second gives the start time to settle.
+        QTest::qWait(1000);
+        return m_prozess.state() == QProcess::Running;
+    }
+    const auto inPoll = [&gelesen] {
+        const QByteArray nummer = gelesen().split(' ').value(0);
+        return nummer == QByteArray::number(SYS_poll) || nummer == QByteArray::number(SYS_ppoll);
+    };
+    int nacheinander = 0;
+    return QTest::qWaitFor([&] {
+        nacheinander = inPoll() ? nacheinander + 1 : 0;
+        return nacheinander >= 5;
     }, 20000);
 }
 

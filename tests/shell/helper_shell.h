@@ -61,6 +61,9 @@ public:
     // the termination signals back from it.
     bool bereit();
     qint64 pid() const { return m_prozess.processId(); }
+    // Waits until the program sits idle in its event loop, its main thread blocked in the
+    // wait for events: a signal then interrupts that wait, as on a desk left alone.
+    bool wartetAufEreignisse();
     // Sends the signal; true when the program then ends by itself within five seconds.
     bool signalBeendet(int signal);
     int exitCode() const { return m_prozess.exitCode(); }

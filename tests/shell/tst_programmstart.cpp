@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace kavtest;
 
@@ -423,6 +424,42 @@ private slots:
         QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "xpos"), "5");
         QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "status"), "1");
+    }
+
+    // A main settings file that is no file at all: closing reports the refused write and
+    // the program still ends, also when the signal interrupted its wait for events.
+    void signalBeendetAuchOhneSchreibbareEinstellungen_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("FIFO, SIGTERM") << "fifo" << int(SIGTERM);
+        QTest::newRow("folder, SIGTERM") << "ordner" << int(SIGTERM);
+        QTest::newRow("FIFO, SIGINT") << "fifo" << int(SIGINT);
+        QTest::newRow("folder, SIGHUP") << "ordner" << int(SIGHUP);
+    }
+
+    void signalBeendetAuchOhneSchreibbareEinstellungen()
+    {
+        QFETCH(QString, art);
+        QFETCH(int, signal);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();  // the program runs elsewhere; the next test starts afresh
+        const QString haupt = hauptIni(home);
+        QVERIFY(QDir().mkpath(home.appDataPath()));
+        if (art == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(haupt).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(haupt));
+        ProgrammProzess programm;
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        QVERIFY2(programm.wartetAufEreignisse(), programm.log().constData());
+        QVERIFY2(programm.signalBeendet(signal), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+        QVERIFY(programm.log().contains("In " + QFile::encodeName(haupt) + " kann nicht geschrieben werden"));
+        QCOMPARE(QFileInfo(haupt).isDir(), art == "ordner");
+        // The closing went on past the refused file: the dialogs' sections are written.
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_EINSTELL.INI"), "SettingsInfo", "status"), "0");
     }
 
     // A signal while a box of the start-up waits for an answer: the box closes, and the
