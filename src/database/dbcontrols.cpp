@@ -1,12 +1,17 @@
 #include "database/dbcontrols.h"
 
+#include "database/fbclient.h"
 #include "database/zahlformat.h"
 #include "settings/anwendung.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -214,6 +219,69 @@ void DBEdit::focusOutEvent(QFocusEvent* e)
     m_bindung.speichernBeimVerlassen();
 }
 
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) && validator() && !isReadOnly()) {
+        einfuegen(QGuiApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The X11 selection, pasted by the middle button.
+    QClipboard* ablage = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && validator() && !isReadOnly() && ablage->supportsSelection()) {
+        deselect();
+        einfuegen(ablage->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void DBEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menue = createStandardContextMenu();
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    if (validator()) {
+        // The menu's paste goes the way of Ctrl+V. Qt names the entry with its own text.
+        const QString einfuegenText = QLineEdit::tr("&Paste");
+        for (QAction* a : menue->actions()) {
+            if (a->text().section(QLatin1Char('\t'), 0, 0) != einfuegenText)
+                continue;
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                if (!isReadOnly())
+                    einfuegen(QGuiApplication::clipboard()->text());
+            });
+        }
+    }
+    menue->popup(e->globalPos());
+}
+
+void DBEdit::einfuegen(const QString& text)
+{
+    // A value copied elsewhere often comes with a blank or a line break around it (a
+    // spreadsheet cell ends with one): the value is what counts.
+    const QString wert = text.trimmed();
+    const int anfang = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString neu = this->text();
+    neu.replace(anfang, hasSelectedText() ? selectionLength() : 0, wert);
+    const QString gemeldet = neu;
+    int pos = anfang + int(wert.size());
+    if (validator()->validate(neu, pos) != QValidator::Invalid) {
+        insert(wert);
+        return;
+    }
+    // Nothing pasted vanishes without a word.
+    const Feld* f = m_bindung.feld();
+    zeigeFehlermeldung(f && f->DataType() == FeldTyp::Date ? format::keinDatum(gemeldet)
+                                                            : format::keinGleitkommawert(gemeldet));
+}
+
 // ---------------------------------------------------------------------------------------
 // DBMemo
 
@@ -222,8 +290,16 @@ DBMemo::DBMemo(QWidget* parent)
           m_bindung.textSpeichern(toPlainText());
       })
 {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int hinzu) {
+        m_eingefuegtAb = position;
+        m_eingefuegtBis = position + hinzu;
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_laedt || m_bindung.geaendert())
+        if (m_laedt)
+            return;
+        if (begrenzen())
+            return;  // the shortened text came round here already
+        if (m_bindung.geaendert())
             return;
         const QString getippt = toPlainText();
         // A position, not the cursor: setting the text moves every cursor to its start.
@@ -249,6 +325,38 @@ void DBMemo::anzeigen()
     setReadOnly(!m_bindung.eingabeMoeglich());
 }
 
+bool DBMemo::begrenzen()
+{
+    const Feld* f = m_bindung.feld();
+    if (!f || f->DataType() != FeldTyp::VarChar || f->Size() <= 0)
+        return false;
+    const QString text = toPlainText();
+    const qsizetype behalten = fb::aufZeichenKuerzen(text, f->Size()).size();
+    if (behalten == text.size())
+        return false;
+    // Characters as the column counts them: a surrogate pair is one.
+    qsizetype zuviel = QStringView(text).mid(behalten).toUcs4().size();
+    const auto paar = [&text](qsizetype i) { return i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate(); };
+    // What was just typed or pasted gives way from its end, as in the line edits; what
+    // stood there stays.
+    qsizetype bis = std::clamp<qsizetype>(m_eingefuegtBis, 0, text.size());
+    qsizetype von = bis;
+    const qsizetype grenze = std::clamp<qsizetype>(m_eingefuegtAb, 0, bis);
+    for (; zuviel > 0 && von > grenze; --zuviel)
+        von -= paar(von) ? 2 : 1;
+    if (zuviel > 0) {
+        von = behalten;  // no insertion to take it from: the end goes
+        bis = text.size();
+    }
+    QTextCursor c(document());
+    c.joinPreviousEditBlock();
+    c.setPosition(int(von));
+    c.setPosition(int(bis), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.endEditBlock();
+    return true;
+}
+
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
@@ -260,6 +368,7 @@ void DBMemo::focusOutEvent(QFocusEvent* e)
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
+          vervollstaendigungAnnehmen();
           m_bindung.textSpeichern(currentText());
       })
 {
@@ -302,8 +411,26 @@ void DBComboBox::anzeigen()
     }
 }
 
+void DBComboBox::vervollstaendigungAnnehmen()
+{
+    // Qt's inline completion shows the rest of a list entry selected after what was
+    // typed, in the typed letters' case. Taken as it stands, it would be neither.
+    QLineEdit* e = lineEdit();
+    const QCompleter* c = completer();
+    if (!e || !c || !m_bindung.geaendert() || !e->hasSelectedText() || e->selectionEnd() != e->text().size())
+        return;
+    const QString eintrag = c->currentCompletion();
+    if (eintrag.isEmpty() || eintrag == e->text() || eintrag.compare(e->text(), Qt::CaseInsensitive) != 0)
+        return;
+    m_laedt = true;
+    setEditText(eintrag);
+    m_laedt = false;
+}
+
 void DBComboBox::focusOutEvent(QFocusEvent* e)
 {
+    // Before the line edit gives up its selection on leaving.
+    vervollstaendigungAnnehmen();
     QComboBox::focusOutEvent(e);
     m_bindung.speichernBeimVerlassen();
 }
@@ -431,6 +558,18 @@ void DBDateEdit::focusOutEvent(QFocusEvent* e)
         return;
     }
     DBEdit::focusOutEvent(e);
+}
+
+void DBDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    // As in Qt's date edits and combo boxes.
+    if ((e->key() == Qt::Key_F4 && !(e->modifiers() & ~Qt::KeypadModifier))
+        || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {
+        zeigeKalender();
+        e->accept();
+        return;
+    }
+    DBEdit::keyPressEvent(e);
 }
 
 void DBDateEdit::resizeEvent(QResizeEvent* e)
