@@ -26,6 +26,15 @@ bool bearbeitet(const Dataset& d)
 {
     return d.State() == DatasetState::Edit || d.State() == DatasetState::Insert;
 }
+
+// Opening a control's own popup (its context menu, a date's calendar) is no leaving: the
+// text stays as the user has it, selection included, for what the popup does with it.
+bool eigenesPopup(const QWidget* control, const QFocusEvent* e)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* von = popup ? popup->parentWidget() : nullptr;  // a memo's menu: its viewport
+    return e->reason() == Qt::PopupFocusReason && von && (von == control || control->isAncestorOf(von));
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -216,7 +225,8 @@ void DBEdit::anzeigen()
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    m_bindung.speichernBeimVerlassen();
+    if (!eigenesPopup(this, e))
+        m_bindung.speichernBeimVerlassen();
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)
@@ -360,7 +370,8 @@ bool DBMemo::begrenzen()
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    m_bindung.speichernBeimVerlassen();
+    if (!eigenesPopup(this, e))
+        m_bindung.speichernBeimVerlassen();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -548,16 +559,6 @@ void DBDateEdit::zeigeKalender()
     m_fenster->move(pos);
     m_fenster->show();
     m_kalender->setFocus(Qt::PopupFocusReason);
-}
-
-void DBDateEdit::focusOutEvent(QFocusEvent* e)
-{
-    // Opening the calendar is no leaving.
-    if (e->reason() == Qt::PopupFocusReason && m_fenster->isVisible()) {
-        QLineEdit::focusOutEvent(e);
-        return;
-    }
-    DBEdit::focusOutEvent(e);
 }
 
 void DBDateEdit::keyPressEvent(QKeyEvent* e)

@@ -174,7 +174,6 @@ public:
     QCalendarWidget* calendarWidget() const { return m_kalender; }
 
 protected:
-    void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

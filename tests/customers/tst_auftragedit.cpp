@@ -82,6 +82,24 @@ QStringList eintraege(const QComboBox* c)
     return out;
 }
 
+// "Einfügen" from the control's context menu, by a click as the user does it.
+void einfuegenAusDemMenue(QWidget* w)
+{
+    QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(6, 6), w->mapToGlobal(QPoint(6, 6)));
+    QApplication::sendEvent(w, &ereignis);
+    QMenu* m = nullptr;
+    QTRY_VERIFY((m = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    // The entry that shows the paste shortcut.
+    const QString kuerzel = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* einfuegen = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text().section(u'\t', 1) == kuerzel)
+            einfuegen = a;
+    QVERIFY(einfuegen && einfuegen->isEnabled());
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(einfuegen).center());
+    QTRY_VERIFY(!m->isVisible());
+}
+
 } // namespace
 
 class TstAuftragEdit : public QObject {
@@ -554,33 +572,37 @@ private slots:
     void aPastedValueIsTakenOrRefused_data()
     {
         QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("getippt");  // typed first, not left, then all selected
         QTest::addColumn<QString>("ablage");
         QTest::addColumn<bool>("menue");  // "Einfügen" from the context menu, else Ctrl+V
         QTest::addColumn<QString>("angezeigt");
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QStringList>("meldungen");
         const QStringList keine;
-        QTest::newRow("PD, blank before") << "DBED_PDR" << " 32.5" << false << "32,5" << "32,50" << keine;
-        QTest::newRow("PD, blank after") << "DBED_PDR" << "32.5 " << false << "32,5" << "32,50" << keine;
-        QTest::newRow("PD, line break after") << "DBED_PDR" << "32.5\n" << false << "32,5" << "32,50" << keine;
-        QTest::newRow("PD, spreadsheet cell") << "DBED_PDR" << "\t-31,5\r\n" << false << "-31,5" << "-31,50" << keine;
-        QTest::newRow("PD, from the menu") << "DBED_PDR" << " 32.5\n" << true << "32,5" << "32,50" << keine;
-        QTest::newRow("PD, no number") << "DBED_PDR" << "abc" << false << "" << ""
+        QTest::newRow("PD, blank before") << "DBED_PDR" << "" << " 32.5" << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, blank after") << "DBED_PDR" << "" << "32.5 " << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, line break after") << "DBED_PDR" << "" << "32.5\n" << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, spreadsheet cell") << "DBED_PDR" << "" << "\t-31,5\r\n" << false << "-31,5" << "-31,50" << keine;
+        QTest::newRow("PD, from the menu") << "DBED_PDR" << "" << " 32.5\n" << true << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, typed, then replaced from the menu") << "DBED_PDR" << "31,5" << " 32.5\n" << true << "32,5"
+                                                              << "32,50" << keine;
+        QTest::newRow("PD, no number") << "DBED_PDR" << "" << "abc" << false << "" << ""
                                       << QStringList{"'abc' ist kein gültiger Gleitkommawert."};
-        QTest::newRow("PD, blank inside") << "DBED_PDR" << "32 5\n" << true << "" << ""
+        QTest::newRow("PD, blank inside") << "DBED_PDR" << "" << "32 5\n" << true << "" << ""
                                          << QStringList{"'32 5' ist kein gültiger Gleitkommawert."};
-        QTest::newRow("date, blank before") << "DBED_Auftragdatum" << " 07.10.2023" << false << "07.10.2023"
+        QTest::newRow("date, blank before") << "DBED_Auftragdatum" << "" << " 07.10.2023" << false << "07.10.2023"
                                             << "07.10.2023" << keine;
-        QTest::newRow("date, line break after") << "DBED_Auftragdatum" << "7.10.2023\n" << false << "7.10.2023"
+        QTest::newRow("date, line break after") << "DBED_Auftragdatum" << "" << "7.10.2023\n" << false << "7.10.2023"
                                                 << "07.10.2023" << keine;
-        QTest::newRow("date, from the menu") << "DBED_Auftragdatum" << "7.10.2023\r\n" << true << "7.10.2023"
+        QTest::newRow("date, from the menu") << "DBED_Auftragdatum" << "" << "7.10.2023\r\n" << true << "7.10.2023"
                                              << "07.10.2023" << keine;
-        QTest::newRow("date, no date") << "DBED_Auftragdatum" << "2023-10-07" << false << "05.03.2024"
+        QTest::newRow("date, no date") << "DBED_Auftragdatum" << "" << "2023-10-07" << false << "05.03.2024"
                                        << "05.03.2024" << QStringList{"„2023-10-07“ ist kein gültiges Datum."};
     }
     void aPastedValueIsTakenOrRefused()
     {
         QFETCH(QString, feld);
+        QFETCH(QString, getippt);
         QFETCH(QString, ablage);
         QFETCH(bool, menue);
         QFETCH(QString, angezeigt);
@@ -598,19 +620,13 @@ private slots:
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(6, e->height() / 2));
         QTRY_VERIFY(e->hasFocus());
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (!getippt.isEmpty()) {
+            QTest::keyClicks(e, getippt);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        }
         QApplication::clipboard()->setText(ablage);
         if (menue) {
-            QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(6, 6), e->mapToGlobal(QPoint(6, 6)));
-            QApplication::sendEvent(e, &ereignis);
-            QMenu* m = nullptr;
-            QTRY_VERIFY((m = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-            QAction* einfuegen = nullptr;
-            for (QAction* a : m->actions())
-                if (a->text().startsWith(QLineEdit::tr("&Paste")))
-                    einfuegen = a;
-            QVERIFY(einfuegen && einfuegen->isEnabled());
-            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(einfuegen).center());
-            QTRY_VERIFY(!m->isVisible());
+            einfuegenAusDemMenue(e);
         } else {
             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
         }
@@ -631,22 +647,27 @@ private slots:
         QTest::addColumn<QString>("vorher");    // typed first
         QTest::addColumn<int>("cursor");        // where the paste goes
         QTest::addColumn<QString>("ablage");
+        QTest::addColumn<bool>("menue");  // "Einfügen" from the context menu, else Ctrl+V
         QTest::addColumn<QString>("ergebnis");
-        QTest::newRow("262 pasted") << "" << 0 << QString(262, 'x') << QString(250, 'x');
-        QTest::newRow("300 pasted") << "" << 0 << QString(300, 'x') << QString(250, 'x');
-        QTest::newRow("pasted between") << "Etui\nblau" << 5 << QString(300, 'x')
+        QTest::newRow("262 pasted") << "" << 0 << QString(262, 'x') << false << QString(250, 'x');
+        QTest::newRow("300 pasted") << "" << 0 << QString(300, 'x') << false << QString(250, 'x');
+        QTest::newRow("pasted between") << "Etui\nblau" << 5 << QString(300, 'x') << false
                                         << "Etui\n" + QString(241, 'x') + "blau";
-        QTest::newRow("pasted at the end") << "Etui" << 4 << "\n" + QString(300, 'x') << "Etui\n" + QString(245, 'x');
+        QTest::newRow("pasted between from the menu") << "Etui\nblau" << 5 << QString(300, 'x') << true
+                                                      << "Etui\n" + QString(241, 'x') + "blau";
+        QTest::newRow("pasted at the end") << "Etui" << 4 << "\n" + QString(300, 'x') << false
+                                           << "Etui\n" + QString(245, 'x');
         // The column counts characters: a pair of surrogates is one.
         const QString brille = QStringLiteral("\U0001F453");
         QTest::newRow("beyond the BMP") << "" << 0 << QString(120, u'ä') + brille.repeated(70) + QString(100, 'x')
-                                        << QString(120, u'ä') + brille.repeated(70) + QString(60, 'x');
+                                        << false << QString(120, u'ä') + brille.repeated(70) + QString(60, 'x');
     }
     void theRemarkTakesAtMostItsColumn()
     {
         QFETCH(QString, vorher);
         QFETCH(int, cursor);
         QFETCH(QString, ablage);
+        QFETCH(bool, menue);
         QFETCH(QString, ergebnis);
         Auftragsfenster f;
         f.kunde(1);
@@ -666,7 +687,10 @@ private slots:
         for (int i = 0; i < cursor; ++i)
             QTest::keyClick(memo, Qt::Key_Right);
         QApplication::clipboard()->setText(ablage);
-        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        if (menue)
+            einfuegenAusDemMenue(memo->viewport());
+        else
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(memo->toPlainText(), ergebnis);  // before the field is left
         // Typing on at the full column adds nothing.
         QTest::keyClicks(memo, "z");
