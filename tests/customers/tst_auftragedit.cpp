@@ -584,6 +584,7 @@ private slots:
         QTest::newRow("PD, line break after") << "DBED_PDR" << "" << "32.5\n" << false << "32,5" << "32,50" << keine;
         QTest::newRow("PD, spreadsheet cell") << "DBED_PDR" << "" << "\t-31,5\r\n" << false << "-31,5" << "-31,50" << keine;
         QTest::newRow("PD, from the menu") << "DBED_PDR" << "" << " 32.5\n" << true << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, plain value from the menu") << "DBED_PDR" << "" << "32.5" << true << "32,5" << "32,50" << keine;
         QTest::newRow("PD, typed, then replaced from the menu") << "DBED_PDR" << "31,5" << " 32.5\n" << true << "32,5"
                                                               << "32,50" << keine;
         QTest::newRow("PD, no number") << "DBED_PDR" << "" << "abc" << false << "" << ""
