@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kav::db {
 
 namespace {
@@ -392,10 +394,20 @@ DBComboBox::DBComboBox(QWidget* parent)
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // Only the user's typing and picking count, not the window filling the list.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_angebot = {};
         if (!m_laedt)
             benutzerAenderung();
     });
     connect(this, &QComboBox::activated, this, [this] { benutzerAenderung(); });
+    // Qt's inline completion follows the typing: it shows the rest of a list entry after
+    // what was typed, in the typed letters' case.
+    if (QCompleter* c = completer())
+        connect(c, qOverload<const QString&>(&QCompleter::highlighted), this, [this, c](const QString& eintrag) {
+            const QString getippt = c->completionPrefix();
+            const QString gezeigt = getippt + eintrag.mid(getippt.size());
+            const bool ergaenzt = eintrag.size() > getippt.size() && gezeigt != eintrag;
+            m_angebot = ergaenzt ? Angebot{gezeigt, eintrag} : Angebot{};
+        });
     anzeigen();
 }
 
@@ -411,6 +423,7 @@ void DBComboBox::benutzerAenderung()
 
 void DBComboBox::anzeigen()
 {
+    m_angebot = {};
     const Feld* f = m_bindung.feld();
     m_laedt = true;
     setCurrentIndex(-1);
@@ -424,23 +437,17 @@ void DBComboBox::anzeigen()
 
 void DBComboBox::vervollstaendigungAnnehmen()
 {
-    // Qt's inline completion shows the rest of a list entry selected after what was
-    // typed, in the typed letters' case. Taken as it stands, it would be neither.
-    QLineEdit* e = lineEdit();
-    const QCompleter* c = completer();
-    if (!e || !c || !m_bindung.geaendert() || !e->hasSelectedText() || e->selectionEnd() != e->text().size())
-        return;
-    const QString eintrag = c->currentCompletion();
-    if (eintrag.isEmpty() || eintrag == e->text() || eintrag.compare(e->text(), Qt::CaseInsensitive) != 0)
+    // A completion taken as it stands would be neither what was typed nor the entry.
+    const Angebot angebot = std::exchange(m_angebot, {});
+    if (angebot.gezeigt.isEmpty() || currentText() != angebot.gezeigt)
         return;
     m_laedt = true;
-    setEditText(eintrag);
+    setEditText(angebot.eintrag);
     m_laedt = false;
 }
 
 void DBComboBox::focusOutEvent(QFocusEvent* e)
 {
-    // Before the line edit gives up its selection on leaving.
     vervollstaendigungAnnehmen();
     QComboBox::focusOutEvent(e);
     m_bindung.speichernBeimVerlassen();

@@ -148,9 +148,16 @@ protected:
 private:
     void anzeigen();
     void benutzerAenderung();
-    // A completion still offered when the text is taken is the list's entry as listed.
+    // A completion the user took (the text stands as completed when it is stored) is the
+    // list's entry as listed.
     void vervollstaendigungAnnehmen();
     bool m_laedt = false;
+    // The last completion: the text as it showed and the entry it came from.
+    struct Angebot {
+        QString gezeigt;
+        QString eintrag;
+    };
+    Angebot m_angebot;
 };
 
 // Date edit: the date is typed in full ("07.10.2023", also "7.10.2023") and taken as

@@ -371,12 +371,16 @@ private slots:
     void aCompletionTakenIsSpelledAsListed_data()
     {
         QTest::addColumn<QString>("getippt");
-        QTest::addColumn<QString>("danach");  // "Enter", "Tab", "Backspace Enter", "speichern"
+        QTest::addColumn<QString>("danach");  // keys ("Enter", "End", a letter...) or "speichern"
         QTest::addColumn<QString>("gespeichert");
         QTest::newRow("completed, Enter") << "glei" << "Enter" << "Gleitsicht";
         QTest::newRow("completed, Tab") << "glei" << "Tab" << "Gleitsicht";
         QTest::newRow("completed in capitals, Enter") << "GLEI" << "Enter" << "Gleitsicht";
         QTest::newRow("completed, saved at once") << "glei" << "speichern" << "Gleitsicht";
+        QTest::newRow("completed, End, Enter") << "glei" << "End Enter" << "Gleitsicht";
+        QTest::newRow("completed, Right, Tab") << "glei" << "Right Tab" << "Gleitsicht";
+        QTest::newRow("completed, typed on in full") << "gleitsich" << "t Enter" << "gleitsicht";
+        QTest::newRow("typed on past the entry, taken back") << "gleitsicht" << "x Backspace Enter" << "gleitsicht";
         QTest::newRow("typed in full") << "gleitsicht" << "Enter" << "gleitsicht";
         QTest::newRow("completion taken back") << "glei" << "Backspace Enter" << "glei";
     }
@@ -401,6 +405,12 @@ private slots:
                 QTest::keyClick(c, Qt::Key_Tab);
             else if (taste == "Backspace")
                 QTest::keyClick(c, Qt::Key_Backspace);
+            else if (taste == "End")
+                QTest::keyClick(c, Qt::Key_End);
+            else if (taste == "Right")
+                QTest::keyClick(c, Qt::Key_Right);
+            else if (taste.size() == 1)
+                QTest::keyClicks(c, taste);
             else
                 QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
         }
