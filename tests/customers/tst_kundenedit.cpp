@@ -456,8 +456,8 @@ private slots:
         QCOMPARE(f.k().FieldByName("BEMERKUNG").AsString(), QString(248, 'x') + "ab");
     }
 
-    // Pasted into the middle of a full remark's neighbours, the pasted text gives way and
-    // what stood after it stays, as in a line edit.
+    // A long text pasted into the middle of the remark gives way itself: what stood after
+    // it stays, as in a line edit.
     void aRemarkPastedBetweenKeepsWhatStoodThere()
     {
         Kundenfenster f;
