@@ -3,7 +3,6 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
-#include "database/fbclient.h"
 #include "database/zahlformat.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
@@ -13,7 +12,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QList>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <memory>
@@ -25,8 +23,6 @@ using kav::kunden::daba;
 namespace {
 
 const QString kZuerstKundendaten = QStringLiteral("Zuerst Kundendaten speichern!");
-// The remark column's width, for the memo until it is bound.
-constexpr int kBemerkungZeichen = 250;
 
 } // namespace
 
@@ -98,7 +94,6 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     DBME_Bemerkung->setLineWrapMode(QPlainTextEdit::NoWrap);
     DBME_Bemerkung->setDataField(QStringLiteral("BEMERKUNG"));
     DBME_Bemerkung->setDataSource(kunden);
-    connect(DBME_Bemerkung, &QPlainTextEdit::textChanged, this, &TDlg_KundenEdit::bemerkungBegrenzen);
 
     DB_AuftragGrid = new kav::kunden::DatensatzGrid(
         auftraege, {QStringLiteral("ANR"), QStringLiteral("BRILLENART"), QStringLiteral("AUFTRAGDATUM")},
@@ -142,22 +137,6 @@ void TDlg_KundenEdit::FormCreate()
 {
     TFensterDialog::FormCreate();
     neuerkunde = false;
-}
-
-void TDlg_KundenEdit::bemerkungBegrenzen()
-{
-    const kav::db::Feld* f = DBME_Bemerkung->bindung().feld();
-    const int grenze = f && f->Size() > 0 ? f->Size() : kBemerkungZeichen;
-    const QString text = DBME_Bemerkung->toPlainText();
-    const QString gekuerzt = kav::fb::aufZeichenKuerzen(text, grenze);
-    if (gekuerzt.size() == text.size())
-        return;
-    // The memo takes no more than its column keeps, like the line edits.
-    const int cursor = std::min(DBME_Bemerkung->textCursor().position(), int(gekuerzt.size()));
-    DBME_Bemerkung->setPlainText(gekuerzt);
-    QTextCursor c = DBME_Bemerkung->textCursor();
-    c.setPosition(cursor);
-    DBME_Bemerkung->setTextCursor(c);
 }
 
 void TDlg_KundenEdit::Check_NextKundennummer()

@@ -57,7 +57,6 @@ protected:
     void FormClose() override;
 
 private:
-    void bemerkungBegrenzen();
     // Drops the pending new record; a customer already stored is never removed here.
     void neuenVerwerfen();
     // The new customer's number is taken: the counter advances and is written.

@@ -1,12 +1,17 @@
 #include "database/dbcontrols.h"
 
+#include "database/fbclient.h"
 #include "database/zahlformat.h"
 #include "settings/anwendung.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -14,12 +19,23 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kav::db {
 
 namespace {
 bool bearbeitet(const Dataset& d)
 {
     return d.State() == DatasetState::Edit || d.State() == DatasetState::Insert;
+}
+
+// Opening a control's own popup (its context menu, a date's calendar) is no leaving: the
+// text stays as the user has it, selection included, for what the popup does with it.
+bool eigenesPopup(const QWidget* control, const QFocusEvent* e)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    const QWidget* von = popup ? popup->parentWidget() : nullptr;  // a memo's menu: its viewport
+    return e->reason() == Qt::PopupFocusReason && von && (von == control || control->isAncestorOf(von));
 }
 } // namespace
 
@@ -211,7 +227,71 @@ void DBEdit::anzeigen()
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    m_bindung.speichernBeimVerlassen();
+    if (!eigenesPopup(this, e))
+        m_bindung.speichernBeimVerlassen();
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) && validator() && !isReadOnly()) {
+        einfuegen(QGuiApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void DBEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The X11 selection, pasted by the middle button.
+    QClipboard* ablage = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && validator() && !isReadOnly() && ablage->supportsSelection()) {
+        deselect();
+        einfuegen(ablage->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+}
+
+void DBEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menue = createStandardContextMenu();
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    if (validator()) {
+        // The menu's paste goes the way of Ctrl+V. Qt names the entry with its own text.
+        const QString einfuegenText = QLineEdit::tr("&Paste");
+        for (QAction* a : menue->actions()) {
+            if (a->text().section(QLatin1Char('\t'), 0, 0) != einfuegenText)
+                continue;
+            disconnect(a, &QAction::triggered, this, nullptr);
+            connect(a, &QAction::triggered, this, [this] {
+                if (!isReadOnly())
+                    einfuegen(QGuiApplication::clipboard()->text());
+            });
+        }
+    }
+    menue->popup(e->globalPos());
+}
+
+void DBEdit::einfuegen(const QString& text)
+{
+    // A value copied elsewhere often comes with a blank or a line break around it (a
+    // spreadsheet cell ends with one): the value is what counts.
+    const QString wert = text.trimmed();
+    const int anfang = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString neu = this->text();
+    neu.replace(anfang, hasSelectedText() ? selectionLength() : 0, wert);
+    const QString gemeldet = neu;
+    int pos = anfang + int(wert.size());
+    if (validator()->validate(neu, pos) != QValidator::Invalid) {
+        insert(wert);
+        return;
+    }
+    // Nothing pasted vanishes without a word.
+    const Feld* f = m_bindung.feld();
+    zeigeFehlermeldung(f && f->DataType() == FeldTyp::Date ? format::keinDatum(gemeldet)
+                                                            : format::keinGleitkommawert(gemeldet));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -222,8 +302,16 @@ DBMemo::DBMemo(QWidget* parent)
           m_bindung.textSpeichern(toPlainText());
       })
 {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int hinzu) {
+        m_eingefuegtAb = position;
+        m_eingefuegtBis = position + hinzu;
+    });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_laedt || m_bindung.geaendert())
+        if (m_laedt)
+            return;
+        if (begrenzen())
+            return;  // the shortened text came round here already
+        if (m_bindung.geaendert())
             return;
         const QString getippt = toPlainText();
         // A position, not the cursor: setting the text moves every cursor to its start.
@@ -249,10 +337,43 @@ void DBMemo::anzeigen()
     setReadOnly(!m_bindung.eingabeMoeglich());
 }
 
+bool DBMemo::begrenzen()
+{
+    const Feld* f = m_bindung.feld();
+    if (!f || f->DataType() != FeldTyp::VarChar || f->Size() <= 0)
+        return false;
+    const QString text = toPlainText();
+    const qsizetype behalten = fb::aufZeichenKuerzen(text, f->Size()).size();
+    if (behalten == text.size())
+        return false;
+    // Characters as the column counts them: a surrogate pair is one.
+    qsizetype zuviel = QStringView(text).mid(behalten).toUcs4().size();
+    const auto paar = [&text](qsizetype i) { return i >= 2 && text[i - 1].isLowSurrogate() && text[i - 2].isHighSurrogate(); };
+    // What was just typed or pasted gives way from its end, as in the line edits; what
+    // stood there stays.
+    qsizetype bis = std::clamp<qsizetype>(m_eingefuegtBis, 0, text.size());
+    qsizetype von = bis;
+    const qsizetype grenze = std::clamp<qsizetype>(m_eingefuegtAb, 0, bis);
+    for (; zuviel > 0 && von > grenze; --zuviel)
+        von -= paar(von) ? 2 : 1;
+    if (zuviel > 0) {
+        von = behalten;  // no insertion to take it from: the end goes
+        bis = text.size();
+    }
+    QTextCursor c(document());
+    c.joinPreviousEditBlock();
+    c.setPosition(int(von));
+    c.setPosition(int(bis), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    c.endEditBlock();
+    return true;
+}
+
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    m_bindung.speichernBeimVerlassen();
+    if (!eigenesPopup(this, e))
+        m_bindung.speichernBeimVerlassen();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,6 +381,7 @@ void DBMemo::focusOutEvent(QFocusEvent* e)
 
 DBComboBox::DBComboBox(QWidget* parent)
     : QComboBox(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] {
+          vervollstaendigungAnnehmen();
           m_bindung.textSpeichern(currentText());
       })
 {
@@ -272,10 +394,20 @@ DBComboBox::DBComboBox(QWidget* parent)
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // Only the user's typing and picking count, not the window filling the list.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_angebot = {};
         if (!m_laedt)
             benutzerAenderung();
     });
     connect(this, &QComboBox::activated, this, [this] { benutzerAenderung(); });
+    // Qt's inline completion follows the typing: it shows the rest of a list entry after
+    // what was typed, in the typed letters' case.
+    if (QCompleter* c = completer())
+        connect(c, qOverload<const QString&>(&QCompleter::highlighted), this, [this, c](const QString& eintrag) {
+            const QString getippt = c->completionPrefix();
+            const QString gezeigt = getippt + eintrag.mid(getippt.size());
+            const bool ergaenzt = eintrag.size() > getippt.size() && gezeigt != eintrag;
+            m_angebot = ergaenzt ? Angebot{gezeigt, eintrag} : Angebot{};
+        });
     anzeigen();
 }
 
@@ -291,6 +423,7 @@ void DBComboBox::benutzerAenderung()
 
 void DBComboBox::anzeigen()
 {
+    m_angebot = {};
     const Feld* f = m_bindung.feld();
     m_laedt = true;
     setCurrentIndex(-1);
@@ -302,8 +435,20 @@ void DBComboBox::anzeigen()
     }
 }
 
+void DBComboBox::vervollstaendigungAnnehmen()
+{
+    // A completion taken as it stands would be neither what was typed nor the entry.
+    const Angebot angebot = std::exchange(m_angebot, {});
+    if (angebot.gezeigt.isEmpty() || currentText() != angebot.gezeigt)
+        return;
+    m_laedt = true;
+    setEditText(angebot.eintrag);
+    m_laedt = false;
+}
+
 void DBComboBox::focusOutEvent(QFocusEvent* e)
 {
+    vervollstaendigungAnnehmen();
     QComboBox::focusOutEvent(e);
     m_bindung.speichernBeimVerlassen();
 }
@@ -423,14 +568,16 @@ void DBDateEdit::zeigeKalender()
     m_kalender->setFocus(Qt::PopupFocusReason);
 }
 
-void DBDateEdit::focusOutEvent(QFocusEvent* e)
+void DBDateEdit::keyPressEvent(QKeyEvent* e)
 {
-    // Opening the calendar is no leaving.
-    if (e->reason() == Qt::PopupFocusReason && m_fenster->isVisible()) {
-        QLineEdit::focusOutEvent(e);
+    // As in Qt's date edits and combo boxes.
+    if ((e->key() == Qt::Key_F4 && !(e->modifiers() & ~Qt::KeypadModifier))
+        || (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier))) {
+        zeigeKalender();
+        e->accept();
         return;
     }
-    DBEdit::focusOutEvent(e);
+    DBEdit::keyPressEvent(e);
 }
 
 void DBDateEdit::resizeEvent(QResizeEvent* e)

@@ -87,7 +87,9 @@ protected:
     Bindung m_bindung;
 };
 
-// Single-line edit; accepts no more than the column's characters.
+// Single-line edit; accepts no more than the column's characters. An edit with a
+// validator (numbers, dates) takes a pasted value without the blanks and line breaks
+// around it, and refuses one it cannot take with the column's conversion message.
 class DBEdit : public QLineEdit, public GebundenesControl {
     Q_OBJECT
 public:
@@ -95,11 +97,15 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     // A text the user gave the control, typed or chosen.
     void benutzerText(const QString& text, int cursor);
 
 private:
     void anzeigen();
+    void einfuegen(const QString& text);
 };
 
 // What a number edit lets through: digits, signs, the exponent and the decimal separator.
@@ -111,7 +117,7 @@ public:
     State validate(QString& text, int& pos) const override;
 };
 
-// Multi-line text (memo).
+// Multi-line text (memo); accepts no more than the column's characters, typed or pasted.
 class DBMemo : public QPlainTextEdit, public GebundenesControl {
     Q_OBJECT
 public:
@@ -122,7 +128,12 @@ protected:
 
 private:
     void anzeigen();
+    // Shortens a text beyond the column's size; true when it did.
+    bool begrenzen();
     bool m_laedt = false;
+    // Where the last change put text in.
+    int m_eingefuegtAb = 0;
+    int m_eingefuegtBis = 0;
 };
 
 // Editable combo box; its items (a pick list) are the window's business.
@@ -137,12 +148,22 @@ protected:
 private:
     void anzeigen();
     void benutzerAenderung();
+    // A completion the user took (the text stands as completed when it is stored) is the
+    // list's entry as listed.
+    void vervollstaendigungAnnehmen();
     bool m_laedt = false;
+    // The last completion: the text as it showed and the entry it came from.
+    struct Angebot {
+        QString gezeigt;
+        QString eintrag;
+    };
+    Angebot m_angebot;
 };
 
 // Date edit: the date is typed in full ("07.10.2023", also "7.10.2023") and taken as
 // typed; a text that is no date is refused when the control is left. The button beside
-// the text opens a calendar with "Heute" and "Löschen". An empty field is an empty column.
+// the text, F4 and Alt+Down open a calendar with "Heute" and "Löschen". An empty field
+// is an empty column.
 class DBDateEdit : public DBEdit {
     Q_OBJECT
 public:
@@ -160,7 +181,7 @@ public:
     QCalendarWidget* calendarWidget() const { return m_kalender; }
 
 protected:
-    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -163,6 +163,11 @@ QString keinGleitkommawert(const QString& text)
     return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text);
 }
 
+QString keinDatum(const QString& text)
+{
+    return QStringLiteral("„%1“ ist kein gültiges Datum.").arg(text);
+}
+
 QDate datumLesen(const QString& text)
 {
     const QString t = text.trimmed();

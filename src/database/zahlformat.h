@@ -37,6 +37,8 @@ double zahlLesen(const QString& text, bool* ok);
 
 // The refusal of a text that gives no single-precision number.
 QString keinGleitkommawert(const QString& text);
+// The refusal of a text that gives no date.
+QString keinDatum(const QString& text);
 QDate datumLesen(const QString& text);  // invalid QDate when the text is no date
 
 } // namespace kav::format

@@ -11,6 +11,8 @@
 #include "testsupport/scriptedboxes.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +101,24 @@ QStringList eintraege(const QComboBox* c)
     for (int i = 0; i < c->count(); ++i)
         out << c->itemText(i);
     return out;
+}
+
+// "Einfügen" from the control's context menu, by a click as the user does it.
+void einfuegenAusDemMenue(QWidget* w)
+{
+    QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(6, 6), w->mapToGlobal(QPoint(6, 6)));
+    QApplication::sendEvent(w, &ereignis);
+    QMenu* m = nullptr;
+    QTRY_VERIFY((m = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    // The entry that shows the paste shortcut.
+    const QString kuerzel = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* einfuegen = nullptr;
+    for (QAction* a : m->actions())
+        if (a->text().section(u'\t', 1) == kuerzel)
+            einfuegen = a;
+    QVERIFY(einfuegen && einfuegen->isEnabled());
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(einfuegen).center());
+    QTRY_VERIFY(!m->isVisible());
 }
 
 } // namespace
@@ -457,6 +477,63 @@ private slots:
         QCOMPARE(kavtest::readBytes(Get_PicklistenPfad(datei)), inhalt);
     }
 
+    // A completion the box offered and the user took is the list's entry as the list
+    // spells it; a text typed in full stays as typed.
+    void aCompletionTakenIsSpelledAsListed_data()
+    {
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<QString>("danach");  // keys ("Enter", "End", a letter...) or "speichern"
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("completed, Enter") << "glei" << "Enter" << "Gleitsicht";
+        QTest::newRow("completed, Tab") << "glei" << "Tab" << "Gleitsicht";
+        QTest::newRow("completed in capitals, Enter") << "GLEI" << "Enter" << "Gleitsicht";
+        QTest::newRow("completed, saved at once") << "glei" << "speichern" << "Gleitsicht";
+        QTest::newRow("completed, End, Enter") << "glei" << "End Enter" << "Gleitsicht";
+        QTest::newRow("completed, Right, Tab") << "glei" << "Right Tab" << "Gleitsicht";
+        QTest::newRow("completed, typed on in full") << "gleitsich" << "t Enter" << "gleitsicht";
+        QTest::newRow("typed on past the entry, taken back") << "gleitsicht" << "x Backspace Enter" << "gleitsicht";
+        QTest::newRow("typed in full") << "gleitsicht" << "Enter" << "gleitsicht";
+        QTest::newRow("completion taken back") << "glei" << "Backspace Enter" << "glei";
+    }
+    void aCompletionTakenIsSpelledAsListed()
+    {
+        QFETCH(QString, getippt);
+        QFETCH(QString, danach);
+        QFETCH(QString, gespeichert);
+        Auftragsfenster f;
+        kavtest::writeBytes(Get_PicklistenPfad("BRILLENART.TXT"),
+                            QByteArray("\xEF\xBB\xBF") + "Einst\xC3\xA4rken\r\nGleitsicht\r\n");
+        Laden_Picklisten();
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 11));
+        f.zeigen();
+        TPicklistComboBox* c = f.dlg.DBCBX_Brillenart;
+        f.tippen(c, getippt);
+        for (const QString& taste : danach.split(u' ')) {
+            if (taste == "Enter")
+                QTest::keyClick(c, Qt::Key_Return);
+            else if (taste == "Tab")
+                QTest::keyClick(c, Qt::Key_Tab);
+            else if (taste == "Backspace")
+                QTest::keyClick(c, Qt::Key_Backspace);
+            else if (taste == "End")
+                QTest::keyClick(c, Qt::Key_End);
+            else if (taste == "Right")
+                QTest::keyClick(c, Qt::Key_Right);
+            else if (taste.size() == 1)
+                QTest::keyClicks(c, taste);
+            else
+                QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        }
+        if (danach != "speichern")
+            QTRY_VERIFY(!c->hasFocus());
+        QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), gespeichert);
+        QCOMPARE(c->currentText(), gespeichert);
+        if (danach == "speichern")
+            QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 11 AND BRILLENART = 'Gleitsicht'"), 1);
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
     // Tabbing through every field of an order changes nothing: closing asks nothing,
     // and printing is not refused.
     void passingThroughTheDialogChangesNothing()
@@ -608,6 +685,190 @@ private slots:
         QTRY_VERIFY(!f.dlg.DBED_SPHR->hasFocus());
         QCOMPARE(f.boxtexte(), meldungen);
         QCOMPARE(f.zahl("SPHR"), gespeichert);
+    }
+
+    // A value copied elsewhere comes with a blank or a line break around it (a spreadsheet
+    // cell ends with one): it is taken. What cannot be taken is refused with the message
+    // that leaving the field would give, never dropped without a word.
+    void aPastedValueIsTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("getippt");  // typed first, not left, then all selected
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<bool>("menue");  // "Einfügen" from the context menu, else Ctrl+V
+        QTest::addColumn<QString>("angezeigt");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QStringList>("meldungen");
+        const QStringList keine;
+        QTest::newRow("PD, blank before") << "DBED_PDR" << "" << " 32.5" << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, blank after") << "DBED_PDR" << "" << "32.5 " << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, line break after") << "DBED_PDR" << "" << "32.5\n" << false << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, spreadsheet cell") << "DBED_PDR" << "" << "\t-31,5\r\n" << false << "-31,5" << "-31,50" << keine;
+        QTest::newRow("PD, from the menu") << "DBED_PDR" << "" << " 32.5\n" << true << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, plain value from the menu") << "DBED_PDR" << "" << "32.5" << true << "32,5" << "32,50" << keine;
+        QTest::newRow("PD, typed, then replaced from the menu") << "DBED_PDR" << "31,5" << " 32.5\n" << true << "32,5"
+                                                              << "32,50" << keine;
+        QTest::newRow("PD, no number") << "DBED_PDR" << "" << "abc" << false << "" << ""
+                                      << QStringList{"'abc' ist kein gültiger Gleitkommawert."};
+        QTest::newRow("PD, blank inside") << "DBED_PDR" << "" << "32 5\n" << true << "" << ""
+                                         << QStringList{"'32 5' ist kein gültiger Gleitkommawert."};
+        QTest::newRow("date, blank before") << "DBED_Auftragdatum" << "" << " 07.10.2023" << false << "07.10.2023"
+                                            << "07.10.2023" << keine;
+        QTest::newRow("date, line break after") << "DBED_Auftragdatum" << "" << "7.10.2023\n" << false << "7.10.2023"
+                                                << "07.10.2023" << keine;
+        QTest::newRow("date, from the menu") << "DBED_Auftragdatum" << "" << "7.10.2023\r\n" << true << "7.10.2023"
+                                             << "07.10.2023" << keine;
+        QTest::newRow("date, no date") << "DBED_Auftragdatum" << "" << "2023-10-07" << false << "05.03.2024"
+                                       << "05.03.2024" << QStringList{"„2023-10-07“ ist kein gültiges Datum."};
+    }
+    void aPastedValueIsTakenOrRefused()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, getippt);
+        QFETCH(QString, ablage);
+        QFETCH(bool, menue);
+        QFETCH(QString, angezeigt);
+        QFETCH(QString, gespeichert);
+        QFETCH(QStringList, meldungen);
+        Auftragsfenster f;
+        f.l.sql("UPDATE AUFTRAGTAB SET AUFTRAGDATUM = '2024-03-05' WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 10));
+        f.zeigen();
+        auto* e = f.dlg.findChild<kav::db::DBEdit*>(feld);
+        QVERIFY(e);
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(6, e->height() / 2));
+        QTRY_VERIFY(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (!getippt.isEmpty()) {
+            QTest::keyClicks(e, getippt);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        }
+        QApplication::clipboard()->setText(ablage);
+        if (menue) {
+            einfuegenAusDemMenue(e);
+        } else {
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.boxtexte(), meldungen);
+        QCOMPARE(e->text(), angezeigt);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QTRY_VERIFY(!e->hasFocus());
+        QCOMPARE(f.boxtexte(), meldungen);  // nothing more on leaving
+        const QString spalte = e->bindung().dataField();
+        QCOMPARE(f.a().FieldByName(spalte).DisplayText(), gespeichert);
+        QCOMPARE(f.a().Modified(), meldungen.isEmpty());
+    }
+
+    // The remark takes no more than its 250 characters, typed or pasted, at once: what
+    // was typed or pasted gives way, what stood there stays.
+    void theRemarkTakesAtMostItsColumn_data()
+    {
+        QTest::addColumn<QString>("vorher");    // typed first
+        QTest::addColumn<int>("cursor");        // where the paste goes
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<bool>("menue");  // "Einfügen" from the context menu, else Ctrl+V
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("262 pasted") << "" << 0 << QString(262, 'x') << false << QString(250, 'x');
+        QTest::newRow("300 pasted") << "" << 0 << QString(300, 'x') << false << QString(250, 'x');
+        QTest::newRow("pasted between") << "Etui\nblau" << 5 << QString(300, 'x') << false
+                                        << "Etui\n" + QString(241, 'x') + "blau";
+        QTest::newRow("pasted between from the menu") << "Etui\nblau" << 5 << QString(300, 'x') << true
+                                                      << "Etui\n" + QString(241, 'x') + "blau";
+        QTest::newRow("pasted at the end") << "Etui" << 4 << "\n" + QString(300, 'x') << false
+                                           << "Etui\n" + QString(245, 'x');
+        // The column counts characters: a pair of surrogates is one.
+        const QString brille = QStringLiteral("\U0001F453");
+        QTest::newRow("beyond the BMP") << "" << 0 << QString(120, u'ä') + brille.repeated(70) + QString(100, 'x')
+                                        << false << QString(120, u'ä') + brille.repeated(70) + QString(60, 'x');
+    }
+    void theRemarkTakesAtMostItsColumn()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(int, cursor);
+        QFETCH(QString, ablage);
+        QFETCH(bool, menue);
+        QFETCH(QString, ergebnis);
+        Auftragsfenster f;
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 10));
+        f.zeigen();
+        kav::db::DBMemo* memo = f.dlg.DBED_Bemerkung;
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        QTRY_VERIFY(memo->hasFocus());
+        for (QChar z : vorher) {
+            if (z == u'\n')
+                QTest::keyClick(memo, Qt::Key_Return);
+            else
+                QTest::keyClicks(memo, QString(z));
+        }
+        QCOMPARE(memo->toPlainText(), vorher);
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < cursor; ++i)
+            QTest::keyClick(memo, Qt::Key_Right);
+        QApplication::clipboard()->setText(ablage);
+        if (menue)
+            einfuegenAusDemMenue(memo->viewport());
+        else
+            QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(memo->toPlainText(), ergebnis);  // before the field is left
+        // Typing on at the full column adds nothing.
+        QTest::keyClicks(memo, "z");
+        QCOMPARE(memo->toPlainText(), ergebnis);
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.a().FieldByName("BEMERKUNG").AsString(), ergebnis);
+        QCOMPARE(memo->toPlainText(), ergebnis);
+    }
+
+    // F4 and Alt+Down open the order date's calendar, as in Qt's date edits and combo
+    // boxes; the keys inside it choose the day.
+    void theCalendarOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("modifikatoren");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void theCalendarOpensFromTheKeyboard()
+    {
+        QFETCH(int, taste);
+        QFETCH(int, modifikatoren);
+        Auftragsfenster f;
+        f.l.sql("UPDATE AUFTRAGTAB SET AUFTRAGDATUM = '2024-03-05' WHERE ANR = 10");
+        f.l.daba.daba_connect.Commit();
+        f.a().Refresh();
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 10));
+        f.zeigen();
+        kav::db::DBDateEdit* datum = f.dlg.DBED_Auftragdatum;
+        f.tippen(datum, QString());
+        QWidget* fenster = datum->kalenderFenster();
+        QTest::keyClick(datum, Qt::Key(taste), Qt::KeyboardModifiers(modifikatoren));
+        QTRY_VERIFY(fenster->isVisible());
+        QTRY_VERIFY(datum->calendarWidget()->hasFocus() || datum->calendarWidget()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!f.a().Modified());  // opening is no change
+
+        // Escape closes it and changes nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!fenster->isVisible());
+        QTRY_VERIFY(datum->hasFocus());
+        QCOMPARE(datum->text(), QString("05.03.2024"));
+
+        // A day chosen with the keys.
+        QTest::keyClick(datum, Qt::Key(taste), Qt::KeyboardModifiers(modifikatoren));
+        QTRY_VERIFY(fenster->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!fenster->isVisible());
+        QTRY_VERIFY(datum->hasFocus());
+        QCOMPARE(datum->text(), QString("06.03.2024"));
+        QTest::keyClick(datum, Qt::Key_Tab);
+        QTRY_VERIFY(!datum->hasFocus());
+        QCOMPARE(f.a().FieldByName("AUFTRAGDATUM").AsDate(), QDate(2024, 3, 6));
+        QVERIFY(f.boxen.boxes().isEmpty());
     }
 
     void cylinderTransposition()

@@ -3,6 +3,7 @@
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 
 using kav::Antwort;
@@ -453,6 +454,28 @@ private slots:
         QCOMPARE(memo->toPlainText().size(), 250);
         f.edit->BTN_KundeSpeichern->click();
         QCOMPARE(f.k().FieldByName("BEMERKUNG").AsString(), QString(248, 'x') + "ab");
+    }
+
+    // A long text pasted into the middle of the remark gives way itself: what stood after
+    // it stays, as in a line edit.
+    void aRemarkPastedBetweenKeepsWhatStoodThere()
+    {
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        kav::db::DBMemo* memo = f.edit->DBME_Bemerkung;
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
+        QTRY_VERIFY(memo->hasFocus());
+        QTest::keyClicks(memo, "Anfang Ende");
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(memo, Qt::Key_Left);
+        QApplication::clipboard()->setText(QString(300, 'y'));
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        const QString erwartet = "Anfang " + QString(239, 'y') + "Ende";
+        QCOMPARE(memo->toPlainText(), erwartet);
+        f.edit->BTN_KundeSpeichern->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND BEMERKUNG = '" + erwartet + "'"), 1);
     }
 
     void layoutAndTabOrder()
