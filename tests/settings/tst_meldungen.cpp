@@ -282,7 +282,8 @@ private slots:
         QCOMPARE(kav::fehlerboxText(meldung), gezeigt);
     }
 
-    // An error escaping a handler ends in the error box and the program goes on.
+    // An error escaping a handler ends in the error box and the program goes on. It ends
+    // at the handler's own edge: the click's other receivers still hear it.
     void fehlerImHandler_data()
     {
         QTest::addColumn<std::function<void()>>("werfen");
@@ -303,12 +304,15 @@ private slots:
         auto* weiter = new QPushButton(QStringLiteral("Weiter"), &fenster);
         weiter->move(0, 40);
         int weiterGedrueckt = 0;
-        connect(speichern, &QPushButton::clicked, this, [&] { werfen(); });
+        int gehoert = 0;
+        kav::geschuetztVerbinden(speichern, &QPushButton::clicked, this, [&] { werfen(); });
+        connect(speichern, &QPushButton::clicked, this, [&] { ++gehoert; });
         connect(weiter, &QPushButton::clicked, this, [&] { ++weiterGedrueckt; });
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
         QTest::mouseClick(speichern, Qt::LeftButton);
+        QCOMPARE(gehoert, 1);
         QCOMPARE(boxen.boxes().size(), 1);
         QCOMPARE(boxen.last().titel, QStringLiteral("kavelindras"));
         QCOMPARE(boxen.last().art, Meldungsart::Fehler);
