@@ -513,7 +513,10 @@ bool TFRM_Main::eventFilter(QObject* objekt, QEvent* e)
         }
         const auto* maus = static_cast<QMouseEvent*>(e);
         if (klickbar && maus->button() == Qt::LeftButton && w->rect().contains(maus->position().toPoint())) {
-            kav::geschuetzt([this, w] { w == IMG_Ende ? IMG_EndeClick() : LBL_MandantClick(); });
+            if (w == IMG_Ende)
+                IMG_EndeClick();
+            else
+                LBL_MandantClick();
             return true;
         }
         break;
