@@ -253,13 +253,13 @@ void TDlg_AuftragEdit::bauen()
         x += 169;
     }
 
-    connect(BTN_AuftragSpeichern, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_AuftragSpeichernClick);
-    connect(BTN_AuftragLoeschen, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_AuftragLoeschenClick);
-    connect(BTN_QRCode, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_QRCodeClick);
-    connect(BTN_Drucken, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_DruckenClick);
-    connect(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
-    connect(BTN_Zylinder, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_ZylinderClick);
-    connect(BTN_GlaswerteUebernehmen, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_GlaswerteUebernehmenClick);
+    kav::geschuetztVerbinden(BTN_AuftragSpeichern, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_AuftragSpeichernClick);
+    kav::geschuetztVerbinden(BTN_AuftragLoeschen, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_AuftragLoeschenClick);
+    kav::geschuetztVerbinden(BTN_QRCode, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_QRCodeClick);
+    kav::geschuetztVerbinden(BTN_Drucken, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_DruckenClick);
+    kav::geschuetztVerbinden(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
+    kav::geschuetztVerbinden(BTN_Zylinder, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_ZylinderClick);
+    kav::geschuetztVerbinden(BTN_GlaswerteUebernehmen, &QPushButton::clicked, this, &TDlg_AuftragEdit::BTN_GlaswerteUebernehmenClick);
 
     // Numbers: only what can form one; all refraction values but the axes turn red below zero.
     for (int i = 0; i < 8; ++i) {
@@ -286,13 +286,8 @@ void TDlg_AuftragEdit::bauen()
         {DBCBX_Fassungmodell, &FModellListe, env->Get_FModellDateiname()},
     };
     for (size_t i = 0; i < m_pickboxen.size(); ++i)
-        connect(m_pickboxen[i].box, &TPicklistComboBox::verlassen, this, [this, i] {
-            try {
-                NotInList(m_pickboxen[i]);
-            } catch (...) {
-                kav::zeigeAktuellenFehler();
-            }
-        });
+        kav::geschuetztVerbinden(m_pickboxen[i].box, &TPicklistComboBox::verlassen, this,
+                                 [this, i] { NotInList(m_pickboxen[i]); });
 
     // Focus order, which Enter follows too.
     QWidget* folge[] = {DBED_Auftragdatum, DBCBX_Brillenart,

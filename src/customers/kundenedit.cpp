@@ -4,6 +4,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -106,14 +107,14 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     DB_AuftragGrid->setColumnWidth(0, 57);
     DB_AuftragGrid->setColumnWidth(1, 147 - (datumBreite - 71));
     DB_AuftragGrid->setColumnWidth(2, datumBreite);
-    connect(DB_AuftragGrid, &QAbstractItemView::doubleClicked, this, &TDlg_KundenEdit::DB_AuftragGridDblClick);
+    kav::geschuetztVerbinden(DB_AuftragGrid, &QAbstractItemView::doubleClicked, this, &TDlg_KundenEdit::DB_AuftragGridDblClick);
 
     auto knopf = [this](QPushButton*& b, const char* name, const QString& text, int x, int yy, int w,
                         void (TDlg_KundenEdit::*slot)()) {
         b = kav::ui::flacherKnopf(text, this);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(x, yy, w, 36);
-        connect(b, &QPushButton::clicked, this, slot);
+        kav::geschuetztVerbinden(b, &QPushButton::clicked, this, slot);
     };
     knopf(BTN_AuftragBearbeiten, "BTN_AuftragBearbeiten", QStringLiteral("Auftrag bearb."), 330, 420, 168,
           &TDlg_KundenEdit::BTN_AuftragBearbeitenClick);

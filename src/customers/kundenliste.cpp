@@ -4,6 +4,7 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/oberflaeche.h"
 
@@ -64,8 +65,8 @@ TDlg_Kundenliste::TDlg_Kundenliste(QWidget* parent)
     SB_Vorname = suchfeld("SB_Vorname", suchleiste);
     such->addWidget(SB_Vorname);
     such->addStretch();
-    connect(SB_Name, &QLineEdit::returnPressed, this, &TDlg_Kundenliste::SB_NameInvokeSearch);
-    connect(SB_Vorname, &QLineEdit::returnPressed, this, &TDlg_Kundenliste::SB_VornameInvokeSearch);
+    kav::geschuetztVerbinden(SB_Name, &QLineEdit::returnPressed, this, &TDlg_Kundenliste::SB_NameInvokeSearch);
+    kav::geschuetztVerbinden(SB_Vorname, &QLineEdit::returnPressed, this, &TDlg_Kundenliste::SB_VornameInvokeSearch);
     layout->addWidget(suchleiste);
 
     DB_KundenlisteGrid = new kav::kunden::DatensatzGrid(
@@ -81,9 +82,9 @@ TDlg_Kundenliste::TDlg_Kundenliste(QWidget* parent)
     DB_KundenlisteGrid->setShowGrid(true);
     DB_KundenlisteGrid->horizontalHeader()->setSectionsClickable(true);
     DB_KundenlisteGrid->modell()->setFetteSpalte(SortSpaltenIndex);
-    connect(DB_KundenlisteGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TDlg_Kundenliste::DB_KundenlisteGridTitleClick);
-    connect(DB_KundenlisteGrid, &QAbstractItemView::doubleClicked, this, &TDlg_Kundenliste::DB_KundenlisteGridDblClick);
+    kav::geschuetztVerbinden(DB_KundenlisteGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                             &TDlg_Kundenliste::DB_KundenlisteGridTitleClick);
+    kav::geschuetztVerbinden(DB_KundenlisteGrid, &QAbstractItemView::doubleClicked, this, &TDlg_Kundenliste::DB_KundenlisteGridDblClick);
     layout->addWidget(DB_KundenlisteGrid, 1);
 
     auto* leiste = new kav::ui::GradientPanel(kav::ui::kKornblumenblau, QColor(65, 105, 225), Qt::Vertical, this);
@@ -95,7 +96,7 @@ TDlg_Kundenliste::TDlg_Kundenliste(QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setFixedSize(160, 38);
         knoepfe->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
+        kav::geschuetztVerbinden(b, &QPushButton::clicked, this, slot);
     };
     knopf(BTN_NeuerKunde, "BTN_NeuerKunde", QStringLiteral("Neuer Kunde"), &TDlg_Kundenliste::BTN_NeuerKundeClick);
     knopf(BTN_KundeBearbeiten, "BTN_KundeBearbeiten", QStringLiteral("Kunde bearbeiten"),

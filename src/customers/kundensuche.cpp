@@ -5,6 +5,7 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/oberflaeche.h"
 
@@ -52,11 +53,11 @@ TDlg_KundenSuche::TDlg_KundenSuche(QWidget* parent)
     BTN_Suchen = kav::ui::flacherKnopf(QStringLiteral("Suchen"), leiste);
     BTN_Suchen->setObjectName(QStringLiteral("BTN_Suchen"));
     BTN_Suchen->setGeometry(10, 9, 160, 38);
-    connect(BTN_Suchen, &QPushButton::clicked, this, &TDlg_KundenSuche::BTN_SuchenClick);
+    kav::geschuetztVerbinden(BTN_Suchen, &QPushButton::clicked, this, &TDlg_KundenSuche::BTN_SuchenClick);
     BTN_Schliessen = kav::ui::flacherKnopf(QStringLiteral("Schliessen"), leiste);
     BTN_Schliessen->setObjectName(QStringLiteral("BTN_Schliessen"));
     BTN_Schliessen->setGeometry(180, 9, 160, 38);
-    connect(BTN_Schliessen, &QPushButton::clicked, this, &TDlg_KundenSuche::BTN_SchliessenClick);
+    kav::geschuetztVerbinden(BTN_Schliessen, &QPushButton::clicked, this, &TDlg_KundenSuche::BTN_SchliessenClick);
 }
 
 void TDlg_KundenSuche::BTN_SuchenClick()

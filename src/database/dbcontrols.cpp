@@ -200,7 +200,7 @@ void Bindung::anzeigen()
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] { m_bindung.textSpeichern(text()); })
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { benutzerText(text(), cursorPosition()); });
+    kav::geschuetztVerbinden(this, &QLineEdit::textEdited, this, [this] { benutzerText(text(), cursorPosition()); });
     anzeigen();
 }
 
@@ -306,7 +306,7 @@ DBMemo::DBMemo(QWidget* parent)
         m_eingefuegtAb = position;
         m_eingefuegtBis = position + hinzu;
     });
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    kav::geschuetztVerbinden(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_laedt)
             return;
         if (begrenzen())
@@ -393,12 +393,12 @@ DBComboBox::DBComboBox(QWidget* parent)
     // and a pick from the list count.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     // Only the user's typing and picking count, not the window filling the list.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    kav::geschuetztVerbinden(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_angebot = {};
         if (!m_laedt)
             benutzerAenderung();
     });
-    connect(this, &QComboBox::activated, this, [this] { benutzerAenderung(); });
+    kav::geschuetztVerbinden(this, &QComboBox::activated, this, [this] { benutzerAenderung(); });
     // Qt's inline completion follows the typing: it shows the rest of a list entry after
     // what was typed, in the typed letters' case.
     if (QCompleter* c = completer())
@@ -496,7 +496,7 @@ DBDateEdit::DBDateEdit(QWidget* parent)
     m_knopf->setFocusPolicy(Qt::NoFocus);
     m_knopf->setCursor(Qt::ArrowCursor);
     m_knopf->setAutoRaise(true);
-    connect(m_knopf, &QToolButton::clicked, this, &DBDateEdit::zeigeKalender);
+    kav::geschuetztVerbinden(m_knopf, &QToolButton::clicked, this, &DBDateEdit::zeigeKalender);
 
     m_fenster->setObjectName(QStringLiteral("Kalenderfenster"));
     auto* lay = new QVBoxLayout(m_fenster);
@@ -525,10 +525,10 @@ DBDateEdit::DBDateEdit(QWidget* parent)
         setFocus(Qt::PopupFocusReason);
         setDate(d);
     };
-    connect(m_kalender, &QCalendarWidget::clicked, this, waehlen);
-    connect(m_kalender, &QCalendarWidget::activated, this, waehlen);
-    connect(heute, &QPushButton::clicked, this, [waehlen] { waehlen(QDate::currentDate()); });
-    connect(loeschen, &QPushButton::clicked, this, [waehlen] { waehlen(QDate()); });
+    kav::geschuetztVerbinden(m_kalender, &QCalendarWidget::clicked, this, waehlen);
+    kav::geschuetztVerbinden(m_kalender, &QCalendarWidget::activated, this, waehlen);
+    kav::geschuetztVerbinden(heute, &QPushButton::clicked, this, [waehlen] { waehlen(QDate::currentDate()); });
+    kav::geschuetztVerbinden(loeschen, &QPushButton::clicked, this, [waehlen] { waehlen(QDate()); });
 }
 
 DBDateEdit::~DBDateEdit() = default;

@@ -9,6 +9,7 @@
 #include "masterdata/glashersteller.h"
 #include "masterdata/glasverguetung.h"
 #include "masterdata/verwaltungsrahmen.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/fehler.h"
 #include "settings/meldungen.h"
@@ -89,8 +90,8 @@ TPicklistenEditor::TPicklistenEditor(const PicklistenArt& art, QWidget* parent)
     beiKlick(rahmen.BTN_Schliessen, this, [this] { BTN_SchliessenClick(); });
     beiKlick(BTN_Uebernehmen, this, [this] { BTN_UebernehmenClick(); });
     beiKlick(BTN_Loeschen, this, [this] { BTN_LoeschenClick(); });
-    connect(BTN_UP, &QToolButton::clicked, this, &TPicklistenEditor::BTN_UPClick);
-    connect(BTN_DN, &QToolButton::clicked, this, &TPicklistenEditor::BTN_DNClick);
+    kav::geschuetztVerbinden(BTN_UP, &QToolButton::clicked, this, &TPicklistenEditor::BTN_UPClick);
+    kav::geschuetztVerbinden(BTN_DN, &QToolButton::clicked, this, &TPicklistenEditor::BTN_DNClick);
 }
 
 void TPicklistenEditor::FormCreate()

@@ -67,8 +67,7 @@ Eingabefeld* eingabezeile(QWidget* panel, const Zeile& zeile, QPoint labelOrt, Q
 
 void beiKlick(QPushButton* knopf, QObject* kontext, std::function<void()> befehl)
 {
-    QObject::connect(knopf, &QPushButton::clicked, kontext,
-                     [befehl = std::move(befehl)] { kav::geschuetzt(befehl); });
+    kav::geschuetztVerbinden(knopf, &QPushButton::clicked, kontext, std::move(befehl));
 }
 
 } // namespace kav::masterdata

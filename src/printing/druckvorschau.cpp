@@ -144,23 +144,23 @@ TDlg_Druckvorschau::TDlg_Druckvorschau(QWidget* parent)
     unten->addStretch();
     haupt->addWidget(PAN_Bottom);
 
-    connect(TB_ZoomIn, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomInClick);
-    connect(TB_ZoomOut, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomOutClick);
-    connect(TB_ZoomOrg, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomOrgClick);
-    connect(PrintPreview, &TPrintPreview::ZoomChange, this, &TDlg_Druckvorschau::PrintPreviewZoomChange);
+    kav::geschuetztVerbinden(TB_ZoomIn, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomInClick);
+    kav::geschuetztVerbinden(TB_ZoomOut, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomOutClick);
+    kav::geschuetztVerbinden(TB_ZoomOrg, &QToolButton::clicked, this, &TDlg_Druckvorschau::TB_ZoomOrgClick);
+    kav::geschuetztVerbinden(PrintPreview, &TPrintPreview::ZoomChange, this, &TDlg_Druckvorschau::PrintPreviewZoomChange);
     // A button selected or a box changed by the program runs the same handler as a click.
-    connect(RB_Briefpapier, &QRadioButton::toggled, this, [this](bool an) {
+    kav::geschuetztVerbinden(RB_Briefpapier, &QRadioButton::toggled, this, [this](bool an) {
         if (an)
-            kav::geschuetzt([this] { RB_BriefpapierClick(); });
+            RB_BriefpapierClick();
     });
-    connect(RB_LeeresBlatt, &QRadioButton::toggled, this, [this](bool an) {
+    kav::geschuetztVerbinden(RB_LeeresBlatt, &QRadioButton::toggled, this, [this](bool an) {
         if (an)
-            kav::geschuetzt([this] { RB_LeeresBlattClick(); });
+            RB_LeeresBlattClick();
     });
-    connect(CHK_QRCodeDrucken, &QCheckBox::toggled, this, [this] { kav::geschuetzt([this] { CHK_QRCodeDruckenClick(); }); });
-    connect(BTN_Drucken, &QPushButton::clicked, this, [this] { kav::geschuetzt([this] { BTN_DruckenClick(); }); });
-    connect(BTN_Druckerkonfig, &QPushButton::clicked, this, [this] { kav::geschuetzt([this] { BTN_DruckerkonfigClick(); }); });
-    connect(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
+    kav::geschuetztVerbinden(CHK_QRCodeDrucken, &QCheckBox::toggled, this, &TDlg_Druckvorschau::CHK_QRCodeDruckenClick);
+    kav::geschuetztVerbinden(BTN_Drucken, &QPushButton::clicked, this, &TDlg_Druckvorschau::BTN_DruckenClick);
+    kav::geschuetztVerbinden(BTN_Druckerkonfig, &QPushButton::clicked, this, &TDlg_Druckvorschau::BTN_DruckerkonfigClick);
+    kav::geschuetztVerbinden(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
 
     Drucken_Modus = 2;
     PrintPreviewZoomChange();

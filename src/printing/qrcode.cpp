@@ -67,8 +67,8 @@ TDlg_QRCode::TDlg_QRCode(QWidget* parent)
     auto* BTN_Schliessen = kav::ui::flacherKnopf(QStringLiteral("Schliessen"), PAN_Bottom);
     BTN_Schliessen->setObjectName(QStringLiteral("BTN_Schliessen"));
     BTN_Schliessen->setGeometry(156, 6, 130, 40);
-    connect(BTN_Drucken, &QPushButton::clicked, this, &TDlg_QRCode::BTN_DruckenClick);
-    connect(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
+    kav::geschuetztVerbinden(BTN_Drucken, &QPushButton::clicked, this, &TDlg_QRCode::BTN_DruckenClick);
+    kav::geschuetztVerbinden(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
 }
 
 void TDlg_QRCode::FormCreate()

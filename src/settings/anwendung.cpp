@@ -85,6 +85,9 @@ bool Anwendung::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Named apart in the log: the handler this came from needs its own guard.
+        qCWarning(lcFehler) << "an error escaped its handler and unwound through Qt's event delivery, event type"
+                            << int(event->type());
         zeigeAktuellenFehler();
         return true;
     }

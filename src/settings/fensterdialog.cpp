@@ -92,7 +92,7 @@ void TFensterDialog::showEvent(QShowEvent* event)
         m_gezeigt = true;
         if (m_fenster)
             m_fenster->Set_status(1);
-        FormShow();
+        kav::geschuetzt([this] { FormShow(); });
     }
     QDialog::showEvent(event);
 }

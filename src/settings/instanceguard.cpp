@@ -1,4 +1,5 @@
 #include "settings/instanceguard.h"
+#include "settings/anwendung.h"
 #include "settings/eigenerordner.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ void InstanceGuard::anfrageAnnehmen()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+        kav::geschuetztVerbinden(socket, &QLocalSocket::readyRead, socket, [this, socket] {
             if (socket->bytesAvailable() < kNachVorne.size())
                 return;
             const bool bitte = socket->read(kNachVorne.size()) == kNachVorne;

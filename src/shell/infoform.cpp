@@ -1,5 +1,6 @@
 #include "shell/infoform.h"
 
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/oberflaeche.h"
 #include "shell/imagemodul.h"
@@ -50,5 +51,5 @@ TDlg_Info::TDlg_Info(QWidget* parent)
     auto* BTN_Schliessen = flacherKnopf(QStringLiteral("Schliessen"), unten, kKornblumenblau, Qt::white, 16);
     BTN_Schliessen->setObjectName(QStringLiteral("BTN_Schliessen"));
     BTN_Schliessen->setGeometry(105, 10, 160, 40);
-    connect(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
+    kav::geschuetztVerbinden(BTN_Schliessen, &QPushButton::clicked, this, &TFensterDialog::BTN_SchliessenClick);
 }

@@ -183,7 +183,7 @@ void TFRM_Main::aufbauen()
         knopf->move(k.x, k.y);
         if (k.hand)
             knopf->setCursor(Qt::PointingHandCursor);
-        connect(knopf, &QPushButton::clicked, this, k.befehl);
+        kav::geschuetztVerbinden(knopf, &QPushButton::clicked, this, k.befehl);
         *k.feld = knopf;
     }
 
@@ -213,7 +213,7 @@ void TFRM_Main::menueAufbauen()
         a->setObjectName(QString::fromLatin1(name));
         if (ImageModule)
             a->setIcon(ImageModule->icon(bild));
-        connect(a, &QAction::triggered, this, befehl);
+        kav::geschuetztVerbinden(a, &QAction::triggered, this, befehl);
         return a;
     };
     // Entries of functions this program does not have: kept in their place, out of sight.
@@ -357,7 +357,7 @@ bool TFRM_Main::event(QEvent* e)
 {
     const bool ergebnis = QWidget::event(e);
     if (e->type() == QEvent::WindowActivate)
-        FormActivate();
+        kav::geschuetzt([this] { FormActivate(); });
     return ergebnis;
 }
 

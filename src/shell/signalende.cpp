@@ -1,5 +1,6 @@
 #include "shell/signalende.h"
 
+#include "settings/anwendung.h"
 #include "settings/fehler.h"
 
 #include <QLoggingCategory>
@@ -42,7 +43,7 @@ Signalende::Signalende(std::function<void()> beenden, QObject* parent)
         throw kav::Fehler(QStringLiteral("Die Signalbehandlung kann nicht eingerichtet werden: %1")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     m_melder = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
-    connect(m_melder, &QSocketNotifier::activated, this, &Signalende::angekommen);
+    kav::geschuetztVerbinden(m_melder, &QSocketNotifier::activated, this, &Signalende::angekommen);
     einsetzen();
 }
 

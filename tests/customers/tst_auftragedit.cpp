@@ -899,6 +899,25 @@ private slots:
         QCOMPARE(f.dlg.DBED_SPHL->text(), QString("1"));
     }
 
+    // The error of a real click ends at the dialog's handler, never unwinding through Qt:
+    // the error box, and Qt's click runs to its end (another receiver still hears it).
+    void aClicksErrorEndsAtItsHandler()
+    {
+        Auftragsfenster f;
+        f.kunde(1);
+        f.zeigen();
+        QTest::failOnWarning(QRegularExpression("unwound through Qt"));
+        int gehoert = 0;
+        QObject::connect(f.dlg.BTN_Zylinder, &QPushButton::clicked, &f.dlg, [&] { ++gehoert; });
+        f.tippen(f.dlg.DBED_SPHL, "1");
+        QTest::mouseClick(f.dlg.BTN_Zylinder, Qt::LeftButton);
+        QCOMPARE(f.boxtexte(), QStringList{"'' ist kein gültiger Gleitkommawert."});
+        QCOMPARE(gehoert, 1);
+        QTest::mouseClick(f.dlg.BTN_Zylinder, Qt::LeftButton);
+        QCOMPARE(f.boxen.boxes().size(), 2);
+        QCOMPARE(gehoert, 2);
+    }
+
     void transpositionOnANewOrderKeepsItNew()
     {
         Auftragsfenster f;

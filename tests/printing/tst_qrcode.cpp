@@ -4,6 +4,7 @@
 #include "printing/qrcode.h"
 #include "printing/qrencoder.h"
 #include "settings/mandant.h"
+#include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -127,6 +128,25 @@ private slots:
         QImage fremd;
         dlg.Make_QRCode(fremd);
         QCOMPARE(fremd, dlg.QRCodeBitmap);
+        dlg.close();
+        dlg.FormDestroy();
+    }
+
+    // A text no code can hold: the error box as the window opens, and the window without a
+    // code; the error never unwinds through Qt's showing of the window.
+    void aTextNoCodeHoldsIsReportedOnShowing()
+    {
+        kavtest::TestHome home;
+        QDir().mkpath(home.appDataPath() + QStringLiteral("M1"));
+        kavtest::ScriptedBoxes boxen;
+        TDlg_QRCode dlg;
+        dlg.FormCreate();
+        dlg.QRCode_Text = QString(3000, QLatin1Char('x'));
+        dlg.show();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(boxen.boxes().size(), 1);
+        QVERIFY2(boxen.last().text.startsWith("Der QR-Code kann nicht erzeugt werden: "), qPrintable(boxen.last().text));
+        QVERIFY(dlg.QRCodeBitmap.isNull());
         dlg.close();
         dlg.FormDestroy();
     }

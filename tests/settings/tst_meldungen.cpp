@@ -282,7 +282,9 @@ private slots:
         QCOMPARE(kav::fehlerboxText(meldung), gezeigt);
     }
 
-    // An error escaping a handler ends in the error box and the program goes on.
+    // An error escaping a handler ends in the error box and the program goes on. It ends
+    // at the handler's own edge, never unwinding through Qt: the click's other receivers
+    // still hear it.
     void fehlerImHandler_data()
     {
         QTest::addColumn<std::function<void()>>("werfen");
@@ -302,13 +304,17 @@ private slots:
         auto* speichern = new QPushButton(QStringLiteral("Speichern"), &fenster);
         auto* weiter = new QPushButton(QStringLiteral("Weiter"), &fenster);
         weiter->move(0, 40);
+        QTest::failOnWarning(QRegularExpression("unwound through Qt"));
         int weiterGedrueckt = 0;
-        connect(speichern, &QPushButton::clicked, this, [&] { werfen(); });
+        int gehoert = 0;
+        kav::geschuetztVerbinden(speichern, &QPushButton::clicked, this, [&] { werfen(); });
+        connect(speichern, &QPushButton::clicked, this, [&] { ++gehoert; });
         connect(weiter, &QPushButton::clicked, this, [&] { ++weiterGedrueckt; });
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
 
         QTest::mouseClick(speichern, Qt::LeftButton);
+        QCOMPARE(gehoert, 1);
         QCOMPARE(boxen.boxes().size(), 1);
         QCOMPARE(boxen.last().titel, QStringLiteral("kavelindras"));
         QCOMPARE(boxen.last().art, Meldungsart::Fehler);
@@ -321,9 +327,12 @@ private slots:
         QCOMPARE(boxen.boxes().size(), 2);
     }
 
+    // The last resort, for a handler without its own guard: the box all the same, and the
+    // log names the escape.
     void fehlerImZeitgeber()
     {
         kavtest::ScriptedBoxes boxen;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unwound through Qt"));
         bool danach = false;
         QTimer::singleShot(0, this, [] { throw kav::Fehler("Zeitüberschreitung"); });
         QTimer::singleShot(0, this, [&] { danach = true; });

@@ -398,6 +398,25 @@ private slots:
         }
     }
 
+    // A window section that does not convert is reported again as the main window first
+    // comes up; the windows before it are open, and the program goes on.
+    void wiedereroeffnenMitUnlesbarerSection()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=5", "ypos=6", "status=1",
+                                                         "[SettingsKundenList]", "xpos=x", "status=1"});
+        Programmlauf lauf;
+        lauf.erstellen();
+        boxen.clear();
+        QVERIFY(lauf.zeigen());
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().text, QStringLiteral("'x' ist kein gültiger Integerwert."));
+        QVERIFY(Dlg_KundenEdit->isVisible());
+        QVERIFY(!Dlg_Kundenliste->isVisible());
+        QVERIFY(FRM_Main->isVisible());
+    }
+
     // The real program, ended by a real signal: it closes as closing the main window does,
     // within a few seconds, and writes its window sections; a dialog left open stays open.
     void signalBeendetDasProgramm_data()
