@@ -180,7 +180,7 @@ QVariant Dataset::normalisiert(int feld, const QVariant& wert) const
     case FeldTyp::Date: {
         const QDate d = wert.toDate();
         if (!d.isValid())
-            throw kav::Fehler(QStringLiteral("„%1“ ist kein gültiges Datum.").arg(wert.toString()));
+            throw kav::Fehler(format::keinDatum(wert.toString()));
         return d;
     }
     }

@@ -116,7 +116,7 @@ void Feld::SetAsString(const QString& text)
             return Clear();
         const QDate d = format::datumLesen(t);
         if (!d.isValid())
-            throw kav::Fehler(QStringLiteral("„%1“ ist kein gültiges Datum.").arg(text));
+            throw kav::Fehler(format::keinDatum(text));
         SetValue(d);
         return;
     }
