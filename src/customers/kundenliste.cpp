@@ -124,6 +124,7 @@ void TDlg_Kundenliste::BTN_NeuerKundeClick()
     }
     if (!Dlg_KundenEdit)
         return;
+    Dlg_KundenEdit->neuenKundenPruefen();
     if (!Dlg_KundenEdit->neuerkunde)
         Dlg_KundenEdit->Neuer_Kunde();
     Dlg_KundenEdit->zeigen();
@@ -144,6 +145,8 @@ void TDlg_Kundenliste::BTN_KundeLoeschenClick()
 {
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
+    if (Dlg_KundenEdit)
+        Dlg_KundenEdit->neuenKundenPruefen();
     TDaba& d = daba();
     d.kunden_query.Delete();  // permanent at once
     if (Dlg_KundenEdit && Dlg_KundenEdit->neuerkunde)
