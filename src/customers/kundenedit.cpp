@@ -190,7 +190,7 @@ void TDlg_KundenEdit::neuenKundenPruefen()
 
 void TDlg_KundenEdit::neuenVerwerfen()
 {
-    daba().kunden_query.Delete();  // only discards the insertion
+    daba().kunden_query.Cancel();  // a stored customer is never removed here
     neuerKundeBeendet();
 }
 

@@ -111,7 +111,11 @@ private slots:
             andere->Commit();
         }
         f.edit->BTN_KundeSpeichern->click();
-        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxen.boxes().value(0).text));
+        // The customer may have been told number 4.
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Die Kundennummer 4 wurde inzwischen an einem anderen "
+                                                             "Arbeitsplatz vergeben. Der Kunde wurde unter der Nummer 8 gespeichert."));
         QVERIFY(!f.edit->neuerkunde);
         QCOMPARE(f.k().State(), DatasetState::Browse);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 8 AND NAME = 'Neumann'"), 1);
@@ -262,13 +266,29 @@ private slots:
     {
         Kundenfenster f;
         f.edit->BTN_NeuerKunde->click();
+        QCOMPARE(f.knr(), 4);
+        f.edit->BTN_NeuerKundeClick();  // the new customer, unchanged since, is still pending
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 4);
+        QCOMPARE(f.k().RecordCount(), 4);
+    }
+
+    // A move stored the new customer: it is no longer pending, so "Neuer Kunde" starts the
+    // next one instead of leaving the dialog on the customer moved to.
+    void newCustomerAfterAMoveStoredThePendingOne()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
         f.k().FieldByName("NAME").SetAsString("Erster");
-        QVERIFY(f.k().Locate("KNR", 1));  // stored on the way, still pending for the dialog
+        QVERIFY(f.k().Locate("KNR", 1));  // stored on the way
         f.edit->BTN_NeuerKunde->click();
         QVERIFY(f.boxen.boxes().isEmpty());
-        QCOMPARE(f.k().State(), DatasetState::Browse);
-        QCOMPARE(f.k().RecordCount(), 5);
-        QCOMPARE(f.knr(), 1);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 6);  // 5 is Zimmer's
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4 AND NAME = 'Erster'"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Bauer'"), 1);
     }
 
     void closingAsksAboutChanges_data()
