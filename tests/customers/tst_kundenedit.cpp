@@ -2,6 +2,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
+#include "testsupport/testdb.h"
 
 #include <QHeaderView>
 
@@ -186,6 +187,47 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
         QCOMPARE(f.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 31"), 1);
         QVERIFY(!f.k().Modified());
+    }
+
+    // The database server stops while a changed customer is open: the save and the save
+    // at closing say in German what happened, with the server's own text below, and what
+    // was typed stays on the screen.
+    void aLostServerIsExplainedInGerman()
+    {
+        kavtest::EigenerServer server;
+        if (!server.laeuft())
+            QSKIP("no Firebird server could be started here (scripts/fb-test-server)");
+        Kundenfenster f(Kundenfenster::laden_(), true);
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        server.anhalten();
+
+        const QString unterbrochen = "Die Verbindung zum Datenbankserver wurde unterbrochen.\n\n";
+        try {
+            f.edit->BTN_KundeSpeichernClick();
+            QFAIL("saved");
+        } catch (const kav::Fehler& e) {
+            QCOMPARE(e.text(), unterbrochen + "Error reading data from the connection.");
+        }
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.edit->BTN_Schliessen->click();
+        QCOMPARE(f.boxen.boxes().size(), 2);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Fehler);
+        QCOMPARE(f.boxen.last().text, unterbrochen + "Error writing data to the connection.");
+        QVERIFY(f.edit->isVisible());
+
+        // Another workstation finds no server at all.
+        try {
+            f.laden.andere();
+            QFAIL("attached");
+        } catch (const kav::Fehler& e) {
+            QVERIFY2(e.text().startsWith("Der Datenbankserver ist nicht erreichbar.\n\nUnable to complete network request"),
+                     qPrintable(e.text()));
+        }
     }
 
     void saveWithoutNameIsRefused()
