@@ -168,7 +168,10 @@ void TDlg_Kundenliste::DB_KundenlisteGridTitleClick(int spalte)
     } catch (...) {
         // The list then keeps the order it had; the customer is made current all the same.
     }
-    k.Locate(QStringLiteral("KNR"), gemerkt);
+    // A new customer still being entered stays current and pending: sorting is no move,
+    // and one nobody has typed into yet would be dropped by one.
+    if (k.State() != kav::db::DatasetState::Insert)
+        k.Locate(QStringLiteral("KNR"), gemerkt);
 }
 
 void TDlg_Kundenliste::SB_NameInvokeSearch()

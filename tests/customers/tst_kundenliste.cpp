@@ -361,6 +361,35 @@ private slots:
         QCOMPARE(f.knr(), 7);
     }
 
+    // Sorting the list while a new customer is being entered leaves it pending, typed into
+    // or not: a sort is no move.
+    void sortingKeepsANewCustomerPending_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("name typed") << "Neumann";
+    }
+    void sortingKeepsANewCustomerPending()
+    {
+        QFETCH(QString, name);
+        Kundenfenster f;
+        GetNummernkreis()->Set_Kundennummer(7);
+        f.liste->zeigen();
+        Kundenfenster::aktiv(f.liste.get());
+        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+        if (!name.isEmpty()) {
+            tippe(f.edit->DBED_Name, name);
+            QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
+        }
+        titelKlick(f.liste.get(), kOrt);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 7);
+        QCOMPARE(f.edit->DBED_Name->text(), name);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        QVERIFY(fett(f.liste.get(), kOrt));
+        QVERIFY(f.edit->neuerkunde);
+    }
+
     // The same without closing the customer dialog: "Neuer Kunde" starts a new customer
     // instead of leaving the dialog on the customer moved to.
     void newCustomerAfterAnUntouchedOneWasDropped()
