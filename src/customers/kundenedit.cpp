@@ -5,6 +5,7 @@
 #include "database/daba.h"
 #include "database/fbclient.h"
 #include "database/zahlformat.h"
+#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -122,6 +123,20 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
           &TDlg_KundenEdit::BTN_KundeLoeschenClick);
     knopf(BTN_Schliessen, "BTN_Schliessen", QStringLiteral("Schliessen"), 520, 485, 160,
           &TFensterDialog::BTN_SchliessenClick);
+
+    // A move in another window may settle the new customer: the orders of the customer
+    // moved to show at once. Queued, so that a move is over (or undone) before it is looked at.
+    if (Daba) {
+        const auto folgen = [this] {
+            try {
+                neuenKundenPruefen();
+            } catch (...) {
+                kav::zeigeAktuellenFehler();
+            }
+        };
+        connect(&Daba->kunden_query, &kav::db::Dataset::zustandGeaendert, this, folgen, Qt::QueuedConnection);
+        connect(&Daba->kunden_query, &kav::db::Dataset::datenGeaendert, this, folgen, Qt::QueuedConnection);
+    }
 }
 
 void TDlg_KundenEdit::FormCreate()

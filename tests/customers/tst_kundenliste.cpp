@@ -361,6 +361,34 @@ private slots:
         QCOMPARE(f.knr(), 7);
     }
 
+    // Once a move has settled the new customer, the customer dialog shows the orders of the
+    // customer moved to, and they can be opened.
+    void theOrdersShowAgainAfterAMoveSettledANewCustomer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("name typed") << "Neumann";
+    }
+    void theOrdersShowAgainAfterAMoveSettledANewCustomer()
+    {
+        QFETCH(QString, name);
+        Kundenfenster f;
+        GetNummernkreis()->Set_Kundennummer(7);
+        f.liste->zeigen();
+        Kundenfenster::aktiv(f.liste.get());
+        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+        if (!name.isEmpty())
+            tippe(f.edit->DBED_Name, name);
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 0);
+        zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Bauer"));
+        QCOMPARE(f.knr(), 1);
+        QTRY_VERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 2);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), name.isEmpty() ? 7 : 8);
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
     // Sorting the list while a new customer is being entered leaves it pending, typed into
     // or not: a sort is no move.
     void sortingKeepsANewCustomerPending_data()
