@@ -47,6 +47,23 @@ void tippe(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// "Neuer Kunde" clicked in the list with the counter at 7; `name` typed into the customer
+// dialog, and left by Tab when `verlassen`.
+void neuerKundeAusDerListe(Kundenfenster& f, const QString& name = {}, bool verlassen = false)
+{
+    GetNummernkreis()->Set_Kundennummer(7);
+    f.liste->zeigen();
+    Kundenfenster::aktiv(f.liste.get());
+    QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+    QVERIFY(f.edit->isVisible());
+    QCOMPARE(f.knr(), 7);
+    if (name.isEmpty())
+        return;
+    tippe(f.edit->DBED_Name, name);
+    if (verlassen)
+        QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
+}
+
 bool fett(TDlg_Kundenliste* liste, int spalte)
 {
     return liste->DB_KundenlisteGrid->model()->headerData(spalte, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
@@ -326,14 +343,8 @@ private slots:
     {
         QFETCH(QString, wie);
         Kundenfenster f;
-        GetNummernkreis()->Set_Kundennummer(7);
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
-        QVERIFY(f.edit->isVisible());
-        QCOMPARE(f.knr(), 7);
+        neuerKundeAusDerListe(f, wie == "Geloescht" ? "N" : QString());
         if (wie == "Geloescht") {
-            tippe(f.edit->DBED_Name, "N");
             QTest::keyClick(f.edit->DBED_Name, Qt::Key_Backspace);
             QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
         }
@@ -373,12 +384,7 @@ private slots:
     {
         QFETCH(QString, name);
         Kundenfenster f;
-        GetNummernkreis()->Set_Kundennummer(7);
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
-        if (!name.isEmpty())
-            tippe(f.edit->DBED_Name, name);
+        neuerKundeAusDerListe(f, name);
         QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 0);
         zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Bauer"));
         QCOMPARE(f.knr(), 1);
@@ -401,14 +407,7 @@ private slots:
     {
         QFETCH(QString, name);
         Kundenfenster f;
-        GetNummernkreis()->Set_Kundennummer(7);
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
-        if (!name.isEmpty()) {
-            tippe(f.edit->DBED_Name, name);
-            QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
-        }
+        neuerKundeAusDerListe(f, name, true);
         titelKlick(f.liste.get(), kOrt);
         QCOMPARE(f.k().State(), DatasetState::Insert);
         QCOMPARE(f.knr(), 7);
@@ -423,10 +422,7 @@ private slots:
     void newCustomerAfterAnUntouchedOneWasDropped()
     {
         Kundenfenster f;
-        GetNummernkreis()->Set_Kundennummer(7);
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+        neuerKundeAusDerListe(f);
         zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Zimmer"));
         QCOMPARE(f.knr(), 5);
         Kundenfenster::aktiv(f.liste.get());
