@@ -193,7 +193,8 @@ void TDlg_KundenEdit::neuerKundeBeendet()
 
 void TDlg_KundenEdit::neuenKundenPruefen()
 {
-    if (!neuerkunde || !Daba || Daba->kunden_query.State() == kav::db::DatasetState::Insert)
+    if (!neuerkunde || !Daba || Daba->kunden_query.State() == kav::db::DatasetState::Insert
+        || !Daba->kunden_query.Active())
         return;
     // A settle is permanent at once: a stored new customer keeps its number. One that held
     // only what "Neuer Kunde" set was discarded, and its number is still free.
