@@ -95,7 +95,8 @@ struct DatasetStand {
 // "Settling" a pending record (CheckBrowseMode) means: let the focused control store its
 // text, then post the record when it was modified (committed at once, like any post) and
 // discard it when not. A pending record whose key column is empty, or a new one that
-// holds only its defaults (VorgabenGesetzt), is always discarded, never stored. A move or insert settles the details before the current record changes.
+// holds only its defaults (VorgabenGesetzt), is always discarded, never stored. A move or
+// insert settles the details before the current record changes.
 //
 // A detail dataset (SetMaster) reads with its link parameter taken from the master's
 // current record, and follows the master: whenever the master's current record changes
