@@ -47,6 +47,14 @@ void tippe(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// The rows of a test on a new customer: nothing typed into it, or a name.
+void nichtsOderNameGetippt()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing typed") << "";
+    QTest::newRow("name typed") << "Neumann";
+}
+
 // "Neuer Kunde" clicked in the list with the counter at 7; `name` typed into the customer
 // dialog, and left by Tab when `verlassen`.
 void neuerKundeAusDerListe(Kundenfenster& f, const QString& name = {}, bool verlassen = false)
@@ -374,12 +382,7 @@ private slots:
 
     // Once a move has settled the new customer, the customer dialog shows the orders of the
     // customer moved to, and they can be opened.
-    void theOrdersShowAgainAfterAMoveSettledANewCustomer_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("nothing typed") << "";
-        QTest::newRow("name typed") << "Neumann";
-    }
+    void theOrdersShowAgainAfterAMoveSettledANewCustomer_data() { nichtsOderNameGetippt(); }
     void theOrdersShowAgainAfterAMoveSettledANewCustomer()
     {
         QFETCH(QString, name);
@@ -397,12 +400,7 @@ private slots:
 
     // Sorting the list while a new customer is being entered leaves it pending, typed into
     // or not: a sort is no move.
-    void sortingKeepsANewCustomerPending_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("nothing typed") << "";
-        QTest::newRow("name typed") << "Neumann";
-    }
+    void sortingKeepsANewCustomerPending_data() { nichtsOderNameGetippt(); }
     void sortingKeepsANewCustomerPending()
     {
         QFETCH(QString, name);
