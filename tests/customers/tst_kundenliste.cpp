@@ -47,6 +47,21 @@ void tippe(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// "Neuer Auftrag" clicked in the list for Bäcker, with the order counter at 30; the order
+// dialog is the program's until the test ends.
+void neuerAuftragFuerBaecker(Kundenfenster& f, TDlg_AuftragEdit& auftrag)
+{
+    Dlg_AuftragEdit = &auftrag;
+    auftrag.FormCreate();
+    GetNummernkreis()->Set_Auftragsnummer(30);
+    QVERIFY(f.k().Locate("KNR", 2));
+    f.liste->zeigen();
+    Kundenfenster::aktiv(f.liste.get());
+    QTest::mouseClick(f.liste->BTN_NeuerAuftrag, Qt::LeftButton);
+    QVERIFY(auftrag.neuerauftrag);
+    QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 30);
+}
+
 // The rows of a test on a new customer: nothing typed into it, or a name.
 void nichtsOderNameGetippt()
 {
@@ -469,14 +484,7 @@ private slots:
     {
         Kundenfenster f;
         TDlg_AuftragEdit auftrag;
-        Dlg_AuftragEdit = &auftrag;
-        auftrag.FormCreate();
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        QVERIFY(f.k().Locate("KNR", 2));  // Bäcker
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        f.liste->BTN_NeuerAuftrag->click();
-        QVERIFY(auftrag.neuerauftrag);
+        neuerAuftragFuerBaecker(f, auftrag);
         tippe(auftrag.DBED_Fassungfarbe, "Rot");
         Kundenfenster::aktiv(f.liste.get());
         zeileKlick(f.liste.get(), 0);
@@ -495,15 +503,7 @@ private slots:
     {
         Kundenfenster f;
         TDlg_AuftragEdit auftrag;
-        Dlg_AuftragEdit = &auftrag;
-        auftrag.FormCreate();
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        QVERIFY(f.k().Locate("KNR", 2));  // Bäcker
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        QTest::mouseClick(f.liste->BTN_NeuerAuftrag, Qt::LeftButton);
-        QVERIFY(auftrag.neuerauftrag);
-        QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 30);
+        neuerAuftragFuerBaecker(f, auftrag);
         Kundenfenster::aktiv(f.liste.get());
         zeileKlick(f.liste.get(), 0);
         QCOMPARE(f.knr(), 3);  // Anton
