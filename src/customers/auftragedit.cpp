@@ -467,6 +467,7 @@ void TDlg_AuftragEdit::Neuer_Auftrag(QWidget* aufrufer)
         a.FieldByName(QStringLiteral("ANR")).SetAsInteger(GetNummernkreis()->Get_Auftragsnummer());
         a.FieldByName(QStringLiteral("AUFTRAGDATUM")).SetAsDate(QDate::currentDate());
         a.FieldByName(QStringLiteral("RECHDATUM")).SetAsDate(QDate::currentDate());
+        a.VorgabenGesetzt();
         neuerauftrag = true;
     }
     zeigen();
@@ -528,6 +529,7 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
     neuenAuftragPruefen();
     bool neu = neuerauftrag;
     std::int32_t anr = 0;
+    std::int32_t gezeigt = 0;
     {
         // All or nothing: a failure leaves the order as it was before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
@@ -541,8 +543,9 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
             a.Edit();
         if (a.State() == DatasetState::Insert) {
             // Another workstation may have stored an order under this number meanwhile.
-            anr = kav::auftrag::freieAuftragsnummer(d.daba_connect, a.Schluessel().AsInteger());
-            if (anr != a.Schluessel().AsInteger())
+            gezeigt = a.Schluessel().AsInteger();
+            anr = kav::auftrag::freieAuftragsnummer(d.daba_connect, gezeigt);
+            if (anr != gezeigt)
                 a.Schluessel().SetAsInteger(anr);
         }
         a.FieldByName(QStringLiteral("KNR")).SetAsInteger(knr);
@@ -562,6 +565,12 @@ void TDlg_AuftragEdit::BTN_AuftragSpeichernClick()
         ini.Set_Auftragsnummer(nk->Get_Auftragsnummer());
         ini.Write_Settings();
     }
+    // The customer may have been told the number shown.
+    if (gezeigt > 0 && anr != gezeigt)
+        info(QStringLiteral("Die Auftragsnummer %1 wurde inzwischen an einem anderen Arbeitsplatz vergeben. "
+                            "Der Auftrag wurde unter der Nummer %2 gespeichert.")
+                 .arg(gezeigt)
+                 .arg(anr));
 }
 
 void TDlg_AuftragEdit::BTN_AuftragLoeschenClick()

@@ -16,6 +16,7 @@ void TDlg_KundenEdit::BTN_NeuerAuftragClick()
 
 void TDlg_KundenEdit::BTN_AuftragBearbeitenClick()
 {
+    neuenKundenPruefen();
     if (neuerkunde) {
         kav::kunden::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
@@ -26,6 +27,7 @@ void TDlg_KundenEdit::BTN_AuftragBearbeitenClick()
 
 void TDlg_KundenEdit::DB_AuftragGridDblClick()
 {
+    neuenKundenPruefen();
     if (!neuerkunde && Dlg_AuftragEdit)
         Dlg_AuftragEdit->zeigen();
 }

@@ -132,6 +132,20 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
           &TDlg_KundenEdit::BTN_KundeLoeschenClick);
     knopf(BTN_Schliessen, "BTN_Schliessen", QStringLiteral("Schliessen"), 520, 485, 160,
           &TFensterDialog::BTN_SchliessenClick);
+
+    // A move in another window may settle the new customer: the orders of the customer
+    // moved to show at once. Queued, so that a move is over (or undone) before it is looked at.
+    if (Daba) {
+        const auto folgen = [this] {
+            try {
+                neuenKundenPruefen();
+            } catch (...) {
+                kav::zeigeAktuellenFehler();
+            }
+        };
+        connect(&Daba->kunden_query, &kav::db::Dataset::zustandGeaendert, this, folgen, Qt::QueuedConnection);
+        connect(&Daba->kunden_query, &kav::db::Dataset::datenGeaendert, this, folgen, Qt::QueuedConnection);
+    }
 }
 
 void TDlg_KundenEdit::FormCreate()
@@ -157,6 +171,8 @@ void TDlg_KundenEdit::Neuer_Kunde()
     k.FieldByName(QStringLiteral("WERBUNGERLAUBT")).SetAsInteger(0);
     k.FieldByName(QStringLiteral("PRIVAT")).SetAsInteger(0);
     k.FieldByName(QStringLiteral("ZBEFREIT")).SetAsInteger(0);
+    k.VorgabenGesetzt();
+    m_neueNummer = GetNummernkreis()->Get_Kundennummer();
     neuerkunde = true;
     daba().auftrag_datasource.setEnabled(false);
 }
@@ -168,25 +184,29 @@ void TDlg_KundenEdit::neuerKundeBeendet()
         Daba->auftrag_datasource.setEnabled(true);
 }
 
+void TDlg_KundenEdit::neuenKundenPruefen()
+{
+    if (!neuerkunde || !Daba || Daba->kunden_query.State() == kav::db::DatasetState::Insert
+        || !Daba->kunden_query.Active())
+        return;
+    // A settle is permanent at once: a stored new customer keeps its number. One that held
+    // only what "Neuer Kunde" set was discarded, and its number is still free.
+    const bool gespeichert = Daba->kunden_query.Enthaelt(QStringLiteral("KNR"), m_neueNummer);
+    neuerKundeBeendet();
+    if (gespeichert)
+        kundennummerVerbraucht();
+}
+
 void TDlg_KundenEdit::neuenVerwerfen()
 {
-    TDaba& d = daba();
-    if (d.kunden_query.State() == kav::db::DatasetState::Insert) {
-        d.kunden_query.Delete();  // only discards the insertion
-        neuerKundeBeendet();
-        return;
-    }
-    // A move in another window has stored the new customer already (a settle is
-    // permanent at once): it stays with its number used up, and only an edit of the
-    // current customer is given up.
-    d.kunden_query.Cancel();
+    daba().kunden_query.Cancel();  // a stored customer is never removed here
     neuerKundeBeendet();
-    kundennummerVerbraucht();
 }
 
 void TDlg_KundenEdit::BTN_NeuerKundeClick()
 {
     kav::kunden::eingabeUebernehmen(this);
+    neuenKundenPruefen();
     TDaba& d = daba();
     if (d.kunden_query.Modified()) {
         kav::kunden::info(this, kZuerstKundendaten);
@@ -202,6 +222,7 @@ void TDlg_KundenEdit::BTN_NeuerKundeClick()
 
 void TDlg_KundenEdit::BTN_KundeSpeichernClick()
 {
+    neuenKundenPruefen();
     if (DBED_Name->text().isEmpty()) {
         kav::kunden::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
         return;
@@ -209,14 +230,16 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
     TDaba& d = daba();
     kav::db::Dataset& k = d.kunden_query;
     std::int32_t knr = 0;
+    std::int32_t gezeigt = 0;
     {
         // The customer and the pending order that its post settles count together or not
         // at all; a failure leaves both as they were before the save.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
         if (k.State() == kav::db::DatasetState::Insert) {
             // Another workstation may have stored a customer under this number meanwhile.
+            gezeigt = k.Schluessel().AsInteger();
             knr = kav::kunden::kundennummerZumSpeichern(d.daba_connect, k);
-            if (knr != k.Schluessel().AsInteger())
+            if (knr != gezeigt)
                 k.Schluessel().SetAsInteger(knr);
         }
         // No-op while the new record is being inserted.
@@ -224,12 +247,18 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
         k.Post();
         einheit.Commit();
     }
-    if (!neuerkunde)
-        return;
-    if (knr > 0)
-        GetNummernkreis()->Set_Kundennummer(knr);
-    neuerKundeBeendet();
-    kundennummerVerbraucht();
+    if (neuerkunde) {
+        if (knr > 0)
+            GetNummernkreis()->Set_Kundennummer(knr);
+        neuerKundeBeendet();
+        kundennummerVerbraucht();
+    }
+    // The customer may have been told the number shown.
+    if (gezeigt > 0 && knr != gezeigt)
+        kav::kunden::info(this, QStringLiteral("Die Kundennummer %1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                               "vergeben. Der Kunde wurde unter der Nummer %2 gespeichert.")
+                                    .arg(gezeigt)
+                                    .arg(knr));
 }
 
 void TDlg_KundenEdit::kundennummerVerbraucht()
@@ -247,6 +276,7 @@ void TDlg_KundenEdit::BTN_KundeLoeschenClick()
 {
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
+    neuenKundenPruefen();
     TDaba& d = daba();
     d.kunden_query.Delete();  // permanent at once
     if (neuerkunde)
@@ -258,6 +288,7 @@ void TDlg_KundenEdit::FormClose()
     if (!Daba)
         return;
     kav::kunden::eingabeUebernehmen(this);
+    neuenKundenPruefen();
     kav::db::Dataset& k = Daba->kunden_query;
     if (k.Modified()) {
         if (kav::kunden::frage(this, kav::Meldungsart::Information,

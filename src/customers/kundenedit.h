@@ -3,6 +3,8 @@
 #include "database/dbcontrols.h"
 #include "settings/fensterdialog.h"
 
+#include <cstdint>
+
 class QPushButton;
 
 namespace kav::kunden {
@@ -23,6 +25,9 @@ public:
     void Check_NextKundennummer();
     // Ends the pending new customer: flag cleared, the order grid's data source on again.
     void neuerKundeBeendet();
+    // A move in another window settles a pending new customer: this ends it there, with
+    // its number used up when it was stored. Called before `neuerkunde` is read.
+    void neuenKundenPruefen();
 
     kav::db::DBEdit* DBED_Kundennummer = nullptr;
     kav::db::DBEdit* DBED_Anrede = nullptr;
@@ -61,6 +66,8 @@ private:
     void neuenVerwerfen();
     // The new customer's number is taken: the counter advances and is written.
     void kundennummerVerbraucht();
+
+    std::int32_t m_neueNummer = 0;  // the number the pending new customer was given
 };
 
 extern TDlg_KundenEdit* Dlg_KundenEdit;

@@ -125,6 +125,7 @@ void TDlg_Kundenliste::BTN_NeuerKundeClick()
     }
     if (!Dlg_KundenEdit)
         return;
+    Dlg_KundenEdit->neuenKundenPruefen();
     if (!Dlg_KundenEdit->neuerkunde)
         Dlg_KundenEdit->Neuer_Kunde();
     Dlg_KundenEdit->zeigen();
@@ -145,6 +146,8 @@ void TDlg_Kundenliste::BTN_KundeLoeschenClick()
 {
     if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
+    if (Dlg_KundenEdit)
+        Dlg_KundenEdit->neuenKundenPruefen();
     TDaba& d = daba();
     d.kunden_query.Delete();  // permanent at once
     if (Dlg_KundenEdit && Dlg_KundenEdit->neuerkunde)
@@ -166,7 +169,10 @@ void TDlg_Kundenliste::DB_KundenlisteGridTitleClick(int spalte)
     } catch (...) {
         // The list then keeps the order it had; the customer is made current all the same.
     }
-    k.Locate(QStringLiteral("KNR"), gemerkt);
+    // A new customer still being entered stays current and pending: sorting is no move,
+    // and one nobody has typed into yet would be dropped by one.
+    if (k.State() != kav::db::DatasetState::Insert)
+        k.Locate(QStringLiteral("KNR"), gemerkt);
 }
 
 void TDlg_Kundenliste::SB_NameInvokeSearch()

@@ -94,8 +94,9 @@ struct DatasetStand {
 //
 // "Settling" a pending record (CheckBrowseMode) means: let the focused control store its
 // text, then post the record when it was modified (committed at once, like any post) and
-// discard it when not. A pending record whose key column is empty is always discarded,
-// never stored. A move or insert settles the details before the current record changes.
+// discard it when not. A pending record whose key column is empty, or a new one that
+// holds only its defaults (VorgabenGesetzt), is always discarded, never stored. A move or
+// insert settles the details before the current record changes.
 //
 // A detail dataset (SetMaster) reads with its link parameter taken from the master's
 // current record, and follows the master: whenever the master's current record changes
@@ -145,6 +146,9 @@ public:
     void Cancel();
     void Delete();  // while inserting: Cancel; on an empty dataset: kav::Fehler
     void CheckBrowseMode();  // settles a pending record (see above)
+    // What the new record holds now is what the program set for it, not the user: a
+    // settle discards it while it holds no more than that.
+    void VorgabenGesetzt();
     void Refresh();  // settles, reads again, keeps the current row by key (else the first)
 
     // Moves to the first row, in sort order, whose columns ("NAME;VORNAME") match the
@@ -255,6 +259,7 @@ private:
     bool m_modified = false;
     std::vector<QVariant> m_puffer;
     QVariant m_alterSchluessel;
+    std::vector<QVariant> m_vorgaben;  // the new record's defaults; empty when none were set
 
     QString m_sortText;
     std::vector<int> m_sortFelder;

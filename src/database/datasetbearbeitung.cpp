@@ -51,6 +51,7 @@ void Dataset::Insert()
     CheckBrowseMode();
     detailsAbschliessen();
     m_puffer.assign(m_felder.size(), QVariant());
+    m_vorgaben.clear();
     // A new detail record belongs to the master's current record from the start.
     if (m_master)
         if (const Feld* f = FindField(m_linkFeld))
@@ -211,11 +212,18 @@ void Dataset::CheckBrowseMode()
     speicherHakenRufen();
     if (m_state != DatasetState::Edit && m_state != DatasetState::Insert)
         return;
-    // A record without its key is never stored by a settle.
-    if (m_modified && !m_puffer[0].isNull())
+    // A record without its key, or one nobody typed into, is never stored by a settle.
+    const bool nurVorgaben = m_state == DatasetState::Insert && m_puffer == m_vorgaben;
+    if (m_modified && !m_puffer[0].isNull() && !nurVorgaben)
         Post();
     else
         Cancel();
+}
+
+void Dataset::VorgabenGesetzt()
+{
+    if (m_state == DatasetState::Insert)
+        m_vorgaben = m_puffer;
 }
 
 void Dataset::Refresh()

@@ -50,11 +50,23 @@ bool nennt(IStatus* status, std::initializer_list<intptr_t> fehler)
     return false;
 }
 
-[[noreturn]] void wirf(IUtil* util, const FbException& e)
+// Firebird's own text is English: where the program knows what it means for the user, a
+// German sentence says so first, and Firebird's text follows for whoever looks further.
+// `anmelden`: the error came from attaching the database.
+[[noreturn]] void wirf(IUtil* util, const FbException& e, bool anmelden = false)
 {
     char text[4096] = {};
     util->formatStatus(text, sizeof text - 1, e.getStatus());
     const QString meldung = QString::fromLocal8Bit(text).trimmed();
+    // The server stopped or the network went away under an attachment.
+    if (nennt(e.getStatus(), {isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection}))
+        throw kav::Fehler(QStringLiteral("Die Verbindung zum Datenbankserver wurde unterbrochen.\n\n%1").arg(meldung));
+    if (nennt(e.getStatus(), {isc_network_error}))
+        throw kav::Fehler(QStringLiteral("Der Datenbankserver ist nicht erreichbar.\n\n%1").arg(meldung));
+    // A file without a database's header, or shorter than its first page.
+    if (nennt(e.getStatus(), {isc_bad_db_format})
+        || (anmelden && nennt(e.getStatus(), {isc_io_error}) && nennt(e.getStatus(), {isc_random})))
+        throw kav::Fehler(QStringLiteral("Die Datei ist keine Datenbank dieses Programms.\n\n%1").arg(meldung));
     // A row that another transaction holds or changed meanwhile.
     if (nennt(e.getStatus(), {isc_lock_timeout, isc_update_conflict, isc_deadlock, isc_lock_conflict}))
         throw kav::Fehler(QStringLiteral("Der Datensatz wird an einem anderen Arbeitsplatz bearbeitet und konnte "
@@ -358,7 +370,7 @@ Verbindung::Verbindung(const QString& libLocation, const QString& zugriff,
     } catch (const FbException& e) {
         if (dpb)
             dpb->dispose();
-        wirf(d->client.util, e);
+        wirf(d->client.util, e, true);
     }
     d->starten();
 }

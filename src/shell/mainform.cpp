@@ -578,6 +578,7 @@ void TFRM_Main::Neuer_Kunde_Befehl()
         Meldung_Info(x(), y(), width(), height(), QStringLiteral("Zuerst Auftragsdaten speichern!"));
         return;
     }
+    Dlg_KundenEdit->neuenKundenPruefen();
     if (!Dlg_KundenEdit->neuerkunde)
         Dlg_KundenEdit->Neuer_Kunde();
     Dlg_KundenEdit->zeigen();

@@ -198,7 +198,10 @@ private slots:
             andere->Commit();
         }
         QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
-        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxtexte().join(u'|')));
+        // The customer may have been told number 12.
+        QCOMPARE(f.boxtexte(), QStringList{"Die Auftragsnummer 12 wurde inzwischen an einem anderen Arbeitsplatz "
+                                           "vergeben. Der Auftrag wurde unter der Nummer 14 gespeichert."});
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Information);
         QVERIFY(!f.dlg.neuerauftrag);
         QCOMPARE(f.l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 14 AND BEMERKUNG = 'Neu'"), 3);
         QCOMPARE(f.l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 2"), 3);

@@ -2,6 +2,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
+#include "testsupport/testdb.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -112,7 +113,11 @@ private slots:
             andere->Commit();
         }
         f.edit->BTN_KundeSpeichern->click();
-        QVERIFY2(f.boxen.boxes().isEmpty(), qPrintable(f.boxen.boxes().value(0).text));
+        // The customer may have been told number 4.
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Die Kundennummer 4 wurde inzwischen an einem anderen "
+                                                             "Arbeitsplatz vergeben. Der Kunde wurde unter der Nummer 8 gespeichert."));
         QVERIFY(!f.edit->neuerkunde);
         QCOMPARE(f.k().State(), DatasetState::Browse);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 8 AND NAME = 'Neumann'"), 1);
@@ -183,6 +188,47 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
         QCOMPARE(f.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 31"), 1);
         QVERIFY(!f.k().Modified());
+    }
+
+    // The database server stops while a changed customer is open: the save and the save
+    // at closing say in German what happened, with the server's own text below, and what
+    // was typed stays on the screen.
+    void aLostServerIsExplainedInGerman()
+    {
+        kavtest::EigenerServer server;
+        if (!server.laeuft())
+            QSKIP("no Firebird server could be started here (scripts/fb-test-server)");
+        Kundenfenster f(Kundenfenster::laden_(), true);
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        tippe(f.edit->DBED_Ort, "Hamburg");
+        server.anhalten();
+
+        const QString unterbrochen = "Die Verbindung zum Datenbankserver wurde unterbrochen.\n\n";
+        try {
+            f.edit->BTN_KundeSpeichernClick();
+            QFAIL("saved");
+        } catch (const kav::Fehler& e) {
+            QCOMPARE(e.text(), unterbrochen + "Error reading data from the connection.");
+        }
+        QCOMPARE(f.k().State(), DatasetState::Edit);
+        QCOMPARE(f.edit->DBED_Ort->text(), QString("Hamburg"));
+
+        f.boxen.setNextAnswer(Antwort::Ja);
+        f.edit->BTN_Schliessen->click();
+        QCOMPARE(f.boxen.boxes().size(), 2);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Fehler);
+        QCOMPARE(f.boxen.last().text, unterbrochen + "Error writing data to the connection.");
+        QVERIFY(f.edit->isVisible());
+
+        // Another workstation finds no server at all.
+        try {
+            f.laden.andere();
+            QFAIL("attached");
+        } catch (const kav::Fehler& e) {
+            QVERIFY2(e.text().startsWith("Der Datenbankserver ist nicht erreichbar.\n\nUnable to complete network request"),
+                     qPrintable(e.text()));
+        }
     }
 
     void saveWithoutNameIsRefused()
@@ -263,13 +309,29 @@ private slots:
     {
         Kundenfenster f;
         f.edit->BTN_NeuerKunde->click();
+        QCOMPARE(f.knr(), 4);
+        f.edit->BTN_NeuerKundeClick();  // the new customer, unchanged since, is still pending
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Kundendaten speichern!"));
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 4);
+        QCOMPARE(f.k().RecordCount(), 4);
+    }
+
+    // A move stored the new customer: it is no longer pending, so "Neuer Kunde" starts the
+    // next one instead of leaving the dialog on the customer moved to.
+    void newCustomerAfterAMoveStoredThePendingOne()
+    {
+        Kundenfenster f;
+        f.edit->BTN_NeuerKunde->click();
         f.k().FieldByName("NAME").SetAsString("Erster");
-        QVERIFY(f.k().Locate("KNR", 1));  // stored on the way, still pending for the dialog
+        QVERIFY(f.k().Locate("KNR", 1));  // stored on the way
         f.edit->BTN_NeuerKunde->click();
         QVERIFY(f.boxen.boxes().isEmpty());
-        QCOMPARE(f.k().State(), DatasetState::Browse);
-        QCOMPARE(f.k().RecordCount(), 5);
-        QCOMPARE(f.knr(), 1);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 6);  // 5 is Zimmer's
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 4 AND NAME = 'Erster'"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Bauer'"), 1);
     }
 
     void closingAsksAboutChanges_data()

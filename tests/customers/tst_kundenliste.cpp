@@ -29,12 +29,62 @@ void zeileKlick(TDlg_Kundenliste* liste, int zeile)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(zeile, kName)).center());
 }
 
+// The grid's row of a customer; a pending new record has a row of its own.
+int zeileVon(TDlg_Kundenliste* liste, const QString& name)
+{
+    const QAbstractItemModel* m = liste->DB_KundenlisteGrid->model();
+    for (int zeile = 0; zeile < m->rowCount(); ++zeile)
+        if (m->index(zeile, kName).data().toString() == name)
+            return zeile;
+    return -1;
+}
+
 void tippe(QLineEdit* e, const QString& text)
 {
     Kundenfenster::aktiv(e->window());
     Kundenfenster::betrete(e);
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(e, text);
+}
+
+// "Neuer Auftrag" clicked in the list for Bäcker, with the order counter at 30; the order
+// dialog is the program's until the test ends.
+void neuerAuftragFuerBaecker(Kundenfenster& f, TDlg_AuftragEdit& auftrag)
+{
+    Dlg_AuftragEdit = &auftrag;
+    auftrag.FormCreate();
+    GetNummernkreis()->Set_Auftragsnummer(30);
+    QVERIFY(f.k().Locate("KNR", 2));
+    f.liste->zeigen();
+    Kundenfenster::aktiv(f.liste.get());
+    QTest::mouseClick(f.liste->BTN_NeuerAuftrag, Qt::LeftButton);
+    QVERIFY(auftrag.neuerauftrag);
+    QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 30);
+}
+
+// The rows of a test on a new customer: nothing typed into it, or a name.
+void nichtsOderNameGetippt()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing typed") << "";
+    QTest::newRow("name typed") << "Neumann";
+}
+
+// "Neuer Kunde" clicked in the list with the counter at 7; `name` typed into the customer
+// dialog, and left by Tab when `verlassen`.
+void neuerKundeAusDerListe(Kundenfenster& f, const QString& name = {}, bool verlassen = false)
+{
+    GetNummernkreis()->Set_Kundennummer(7);
+    f.liste->zeigen();
+    Kundenfenster::aktiv(f.liste.get());
+    QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+    QVERIFY(f.edit->isVisible());
+    QCOMPARE(f.knr(), 7);
+    if (name.isEmpty())
+        return;
+    tippe(f.edit->DBED_Name, name);
+    if (verlassen)
+        QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
 }
 
 bool fett(TDlg_Kundenliste* liste, int spalte)
@@ -303,6 +353,105 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
     }
 
+    // "Neuer Kunde" in the list, nothing typed, then another customer chosen in the list:
+    // the register gains no nameless customer, and the number is still free for the next.
+    void anUntouchedNewCustomerIsDroppedByAMove_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("row clicked") << "Zeile";
+        QTest::newRow("name searched") << "Suche";
+        QTest::newRow("typed and cleared, row clicked") << "Geloescht";
+    }
+    void anUntouchedNewCustomerIsDroppedByAMove()
+    {
+        QFETCH(QString, wie);
+        Kundenfenster f;
+        neuerKundeAusDerListe(f, wie == "Geloescht" ? "N" : QString());
+        if (wie == "Geloescht") {
+            QTest::keyClick(f.edit->DBED_Name, Qt::Key_Backspace);
+            QTest::keyClick(f.edit->DBED_Name, Qt::Key_Tab);
+        }
+        if (wie == "Suche") {
+            tippe(f.liste->SB_Name, "zim");
+            QTest::keyClick(f.liste->SB_Name, Qt::Key_Return);
+        } else {
+            zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Zimmer"));
+        }
+        QCOMPARE(f.knr(), 5);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        QCOMPARE(f.k().RecordCount(), 4);
+
+        // Nothing is left pending: closing asks nothing, the counter stays.
+        f.edit->BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 7);
+        QVERIFY(!QFile::exists(f.nummernkreisDatei()));
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        Kundenfenster::aktiv(f.liste.get());
+        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 7);
+    }
+
+    // Once a move has settled the new customer, the customer dialog shows the orders of the
+    // customer moved to, and they can be opened.
+    void theOrdersShowAgainAfterAMoveSettledANewCustomer_data() { nichtsOderNameGetippt(); }
+    void theOrdersShowAgainAfterAMoveSettledANewCustomer()
+    {
+        QFETCH(QString, name);
+        Kundenfenster f;
+        neuerKundeAusDerListe(f, name);
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 0);
+        zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Bauer"));
+        QCOMPARE(f.knr(), 1);
+        QTRY_VERIFY(!f.edit->neuerkunde);
+        QVERIFY(f.laden.daba.auftrag_datasource.Enabled());
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 2);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), name.isEmpty() ? 7 : 8);
+        QVERIFY(f.boxen.boxes().isEmpty());
+    }
+
+    // Sorting the list while a new customer is being entered leaves it pending, typed into
+    // or not: a sort is no move.
+    void sortingKeepsANewCustomerPending_data() { nichtsOderNameGetippt(); }
+    void sortingKeepsANewCustomerPending()
+    {
+        QFETCH(QString, name);
+        Kundenfenster f;
+        neuerKundeAusDerListe(f, name, true);
+        titelKlick(f.liste.get(), kOrt);
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 7);
+        QCOMPARE(f.edit->DBED_Name->text(), name);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        QVERIFY(fett(f.liste.get(), kOrt));
+        QVERIFY(f.edit->neuerkunde);
+    }
+
+    // The same without closing the customer dialog: "Neuer Kunde" starts a new customer
+    // instead of leaving the dialog on the customer moved to.
+    void newCustomerAfterAnUntouchedOneWasDropped()
+    {
+        Kundenfenster f;
+        neuerKundeAusDerListe(f);
+        zeileKlick(f.liste.get(), zeileVon(f.liste.get(), "Zimmer"));
+        QCOMPARE(f.knr(), 5);
+        Kundenfenster::aktiv(f.liste.get());
+        QTest::mouseClick(f.liste->BTN_NeuerKunde, Qt::LeftButton);
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.k().State(), DatasetState::Insert);
+        QCOMPARE(f.knr(), 7);
+        QCOMPARE(f.edit->DBED_Name->text(), QString());
+        tippe(f.edit->DBED_Name, "Neumann");
+        f.edit->BTN_KundeSpeichern->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 7 AND NAME = 'Neumann'"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 5 AND NAME = 'Zimmer'"), 1);
+        QCOMPARE(GetNummernkreis()->Get_Kundennummer(), 8);
+    }
+
     // The customer was deleted at another workstation meanwhile: the move stores nothing,
     // says why, and stays on the changed record for the user to decide.
     void aMoveWhoseStoreFailsStaysOnTheRecord()
@@ -335,14 +484,7 @@ private slots:
     {
         Kundenfenster f;
         TDlg_AuftragEdit auftrag;
-        Dlg_AuftragEdit = &auftrag;
-        auftrag.FormCreate();
-        GetNummernkreis()->Set_Auftragsnummer(30);
-        QVERIFY(f.k().Locate("KNR", 2));  // Bäcker
-        f.liste->zeigen();
-        Kundenfenster::aktiv(f.liste.get());
-        f.liste->BTN_NeuerAuftrag->click();
-        QVERIFY(auftrag.neuerauftrag);
+        neuerAuftragFuerBaecker(f, auftrag);
         tippe(auftrag.DBED_Fassungfarbe, "Rot");
         Kundenfenster::aktiv(f.liste.get());
         zeileKlick(f.liste.get(), 0);
@@ -351,6 +493,28 @@ private slots:
         auftrag.BTN_Schliessen->click();
         QVERIFY(f.boxen.boxes().isEmpty());
         QVERIFY(!auftrag.neuerauftrag);
+        Dlg_AuftragEdit = nullptr;
+        Freigeben_Picklisten();
+    }
+
+    // "Neuer Auftrag" with nothing typed into the order, then another customer chosen: the
+    // order is dropped, and its number is given out again.
+    void anUntouchedNewOrderIsDroppedWhenAnotherCustomerIsChosen()
+    {
+        Kundenfenster f;
+        TDlg_AuftragEdit auftrag;
+        neuerAuftragFuerBaecker(f, auftrag);
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 0);
+        QCOMPARE(f.knr(), 3);  // Anton
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
+        auftrag.BTN_Schliessen->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QVERIFY(!auftrag.neuerauftrag);
+        Kundenfenster::aktiv(f.liste.get());
+        QTest::mouseClick(f.liste->BTN_NeuerAuftrag, Qt::LeftButton);
+        QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 30);
+        QCOMPARE(f.a().FieldByName("KNR").AsInteger(), 3);
         Dlg_AuftragEdit = nullptr;
         Freigeben_Picklisten();
     }

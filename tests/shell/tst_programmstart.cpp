@@ -223,6 +223,33 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // A file where the database should be that is none: the start says so in German, with
+    // Firebird's text below, and the program runs on without a database.
+    void dateiOhneDatenbank_data()
+    {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("firebird");
+        QTest::newRow("empty") << QByteArray() << "-File size is less than expected";
+        QTest::newRow("text") << QByteArray("Kunde;Ort\r\n").repeated(2000) << " is not a valid database";
+    }
+    void dateiOhneDatenbank()
+    {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, firebird);
+        TestHome home;
+        ScriptedBoxes boxen;
+        writeBytes(datenbankM1(), inhalt);
+        Programmlauf lauf;
+        lauf.erstellen();
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().art, kav::Meldungsart::Fehler);
+        const QString text = boxen.last().text;
+        QVERIFY2(text.startsWith("Die Datei ist keine Datenbank dieses Programms.\n\n"), qPrintable(text));
+        QVERIFY2(text.contains(datenbankM1()) && text.contains(firebird), qPrintable(text));
+        QVERIFY(!Daba->daba_connect.Connected());
+        QVERIFY(lauf.zeigen());
+    }
+
     void fehlerAnErsterAktivierung_data()
     {
         QTest::addColumn<QString>("fall");

@@ -63,4 +63,55 @@ QString isql(const QString& pfad, const QString& skript)
     return isqlSkript(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(pfad) + skript);
 }
 
+namespace {
+const char* const kServerVariablen[2] = {"KAV_FB_SERVER", "KAV_FB_SERVER_DIR"};
+
+int serverSkript(const QString& befehl, const QString& ordner, QString* ausgabe = nullptr)
+{
+    QProcess p;
+    p.start(sourceDir() + "/scripts/fb-test-server", {befehl, ordner});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (ausgabe)
+        *ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    if (p.exitCode() != 0)
+        qWarning("fb-test-server %s: %s", qPrintable(befehl), p.readAllStandardError().constData());
+    return p.exitCode();
+}
+} // namespace
+
+EigenerServer::EigenerServer() : m_ordner(QDir::tempPath() + "/kav-server-XXXXXX")
+{
+    for (int i = 0; i < 2; ++i)
+        if (qEnvironmentVariableIsSet(kServerVariablen[i]))
+            m_vorher[i] = qgetenv(kServerVariablen[i]);
+    QString ausgabe;
+    if (!m_ordner.isValid() || serverSkript("start", m_ordner.path(), &ausgabe) != 0)
+        return;
+    m_laeuft = true;
+    // "export NAME=VALUE" lines; the values are paths and addresses without blanks.
+    for (const QString& zeile : ausgabe.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString zuweisung = zeile.section(u' ', 1);
+        qputenv(zuweisung.section(u'=', 0, 0).toLatin1().constData(), zuweisung.section(u'=', 1).toUtf8());
+    }
+}
+
+void EigenerServer::anhalten()
+{
+    if (m_laeuft)
+        serverSkript("stop", m_ordner.path());
+    m_laeuft = false;
+}
+
+EigenerServer::~EigenerServer()
+{
+    anhalten();
+    for (int i = 0; i < 2; ++i) {
+        if (m_vorher[i])
+            qputenv(kServerVariablen[i], *m_vorher[i]);
+        else
+            qunsetenv(kServerVariablen[i]);
+    }
+}
+
 } // namespace kavtest

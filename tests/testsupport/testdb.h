@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
 
 namespace kavtest {
 
@@ -14,5 +17,24 @@ QString isql(const QString& pfad, const QString& skript);
 // Runs isql-fb on a whole script that makes or opens its databases itself (CONNECT or
 // CREATE DATABASE, e.g. through a server with a password) and returns its output.
 QString isqlSkript(const QString& skript);
+
+// A Firebird server of the test's own (scripts/fb-test-server) on loopback, for a test that
+// stops it under an attachment. While it lives, KAV_FB_SERVER and KAV_FB_SERVER_DIR name it
+// (see kavtest::Laden), and the values before come back when it goes.
+class EigenerServer {
+public:
+    EigenerServer();  // laeuft() says whether it started
+    ~EigenerServer();
+    EigenerServer(const EigenerServer&) = delete;
+    EigenerServer& operator=(const EigenerServer&) = delete;
+
+    bool laeuft() const { return m_laeuft; }
+    void anhalten();  // returns when the server process has ended
+
+private:
+    QTemporaryDir m_ordner;
+    bool m_laeuft = false;
+    std::optional<QByteArray> m_vorher[2];
+};
 
 } // namespace kavtest
