@@ -298,7 +298,9 @@ private slots:
 
     // A user for whom /tmp/firebird is closed makes a lock folder of their own; one that
     // another user made first in the shared folder is refused, not used. Runs as "nobody"
-    // in a private mount namespace with its own /tmp.
+    // in a private mount namespace with its own /tmp. The script and the schema are copied
+    // into that /tmp first: the mount hides a checkout below /tmp, and "nobody" may not read
+    // one in a private home.
     void createDatabaseTakesOnlyItsOwnLockFolder_data()
     {
         QTest::addColumn<bool>("fremd");
@@ -311,23 +313,27 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("needs root: a private mount namespace and a run as another user");
         const QString lauf = QStringLiteral(R"sh(
+            exec 3<"$1" 4<"$2" || exit 79
             mount -t tmpfs -o size=16m tmpfs /tmp || exit 77
             mkdir -m 0770 /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
-            if [ "$2" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
+            (umask 022 && mkdir -p /tmp/kav/scripts /tmp/kav/db && cat <&3 >/tmp/kav/scripts/create-database &&
+                cat <&4 >/tmp/kav/db/schema.sql) && exec 3<&- 4<&- || exit 79
+            if [ "$3" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
             setpriv --reuid=65534 --regid=65534 --clear-groups env -u FIREBIRD_LOCK TMPDIR=/tmp/t \
-                XDG_RUNTIME_DIR= bash "$1" /tmp/t/db/X.FDB
+                XDG_RUNTIME_DIR= bash /tmp/kav/scripts/create-database /tmp/t/db/X.FDB
             rc=$?
             echo "ergebnis: $(stat -c '%U %a' /tmp/t/firebird-65534) $([ -f /tmp/t/db/X.FDB ] && echo db)"
             exit $rc)sh");
         QProcess p;
         p.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "bash", "-c", lauf, "-",
                                             kavtest::sourceDir() + "/scripts/create-database",
-                                            fremd ? "fremd" : "eigen"});
+                                            kavtest::sourceDir() + "/db/schema.sql", fremd ? "fremd" : "eigen"});
         QVERIFY(p.waitForFinished(120000));
         const QString aus = QString::fromUtf8(p.readAllStandardOutput());
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         if (p.exitCode() == 77 || p.exitCode() == 78 || p.exitStatus() != QProcess::NormalExit)
             QSKIP(qPrintable("no private /tmp here: " + fehler));
+        QVERIFY2(p.exitCode() != 79, qPrintable("the script was not copied: " + fehler));
         if (fremd) {
             QCOMPARE(p.exitCode(), 1);
             QVERIFY2(fehler.contains("is not the user's own"), qPrintable(fehler));
