@@ -2,6 +2,7 @@
 #include "customers/kundenedit.h"
 #include "database/dbcontrols.h"
 #include "helper_shell.h"
+#include "settings/appenvironment.h"
 #include "shell/mainform.h"
 #include "testsupport/testsupport.h"
 
@@ -18,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QtTest>
+
+#include <optional>
 
 using kavtest::Programmlauf;
 
@@ -109,7 +112,13 @@ QWidget* fenster(const QString& name)
 class TstBeschriftungen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { kavtest::useGermanLocale(); }
+    void initTestCase()
+    {
+        kavtest::useGermanLocale();
+        m_home.emplace();
+        QVERIFY(kavtest::leereDatenbankM1());
+        FreeAppEnvironment();
+    }
 
     // Buttons, labels and column titles show their whole text in this system's fonts.
     void nichtsAbgeschnitten_data()
@@ -122,7 +131,6 @@ private slots:
     {
         QFETCH(QString, name);
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         QWidget* w = fenster(name);
         QVERIFY(w);
@@ -134,7 +142,6 @@ private slots:
     void auftragsdatumGanzSichtbar()
     {
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         auto* grid = Dlg_KundenEdit->findChild<QTableView*>("DB_AuftragGrid");
         QVERIFY(grid);
@@ -149,7 +156,6 @@ private slots:
     void kalenderGanzSichtbar()
     {
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         auto* datum = Dlg_AuftragEdit->findChild<kav::db::DBDateEdit*>("DBED_Auftragdatum");
         QVERIFY(datum);
@@ -164,6 +170,11 @@ private slots:
             QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text()));
         }
     }
+
+private:
+    // One home of its own and one empty database for every window looked at: a database
+    // for each would cost a second apiece.
+    std::optional<kavtest::TestHome> m_home;
 };
 
 QTEST_MAIN(TstBeschriftungen)

@@ -1,0 +1,58 @@
+#include "shell/helper_shell.h"
+#include "testsupport/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+const char kKindVar[] = "KAVTEST_OHNE_TESTHOME";
+}
+
+// A test that forgets its TestHome still keeps out of the user's home: a bare ctest or a
+// test run by hand leaves nothing in the home it finds.
+class TstTestumgebung : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+
+    // Runs this test again in a child with a fresh HOME and no XDG variables; the child runs
+    // the whole program without a TestHome: makes its database, opens, closes.
+    void aTestWithoutAHomeOfItsOwnLeavesTheUsersHomeAlone()
+    {
+        if (qEnvironmentVariableIsSet(kKindVar)) {
+            kavtest::Programmlauf lauf;
+            QVERIFY(kavtest::leereDatenbankM1());
+            lauf.erstellen();
+            QVERIFY(lauf.zeigen());
+            lauf.herunterfahren();
+            return;
+        }
+        kavtest::TestHome home;
+        const QString benutzerHome = home.root() + "/home";
+        QVERIFY(QDir().mkpath(benutzerHome));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& var : env.keys())
+            if (var.startsWith(QLatin1String("XDG_")))
+                env.remove(var);
+        env.insert(QStringLiteral("HOME"), benutzerHome);
+        env.insert(QString::fromLatin1(kKindVar), QStringLiteral("1"));
+        QProcess kind;
+        kind.setProcessEnvironment(env);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY2(kind.waitForFinished(120000), "the child did not end");
+        const QString ausgabe = QString::fromLocal8Bit(kind.readAll());
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, qPrintable(ausgabe));
+        QStringList hinterlassen;
+        QDirIterator it(benutzerHome, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            hinterlassen << it.next();
+        QVERIFY2(hinterlassen.isEmpty(), qPrintable(hinterlassen.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TstTestumgebung)
+#include "tst_testumgebung.moc"
