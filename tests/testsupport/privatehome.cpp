@@ -1,7 +1,8 @@
 // Linked into every test executable: the process starts in a home of its own. Before main
-// runs, each XDG folder points into a fresh temporary folder, removed again at exit, so a
-// bare ctest or a test run by hand never reads or writes the user's own folders, whatever a
-// test forgets. TestHome gives one test function a fresh home on top of this one.
+// runs, each XDG folder and TMPDIR point into a fresh temporary folder, removed again at
+// exit, so a bare ctest or a test run by hand never reads or writes the user's own folders,
+// nor the program's folder below the shared /tmp, whatever a test forgets. TestHome gives
+// one test function a fresh home on top of this one.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,13 +19,15 @@ public:
     ProcessHome()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavtest-home.XXXXXX";
+        // Short: local socket paths below it have little room.
+        std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/kavtest-XXXXXX";
         if (!::mkdtemp(root.data()))
             fail("cannot make a temporary home");
         m_root = root;
         const char* const vars[][2] = {{"XDG_CONFIG_HOME", "config"}, {"XDG_CONFIG_DIRS", "xdg"},
                                        {"XDG_DATA_HOME", "data"},     {"XDG_RUNTIME_DIR", "run"},
-                                       {"XDG_CACHE_HOME", "cache"},   {"XDG_STATE_HOME", "state"}};
+                                       {"XDG_CACHE_HOME", "cache"},   {"XDG_STATE_HOME", "state"},
+                                       {"TMPDIR", "tmp"}};
         for (const auto& [var, sub] : vars) {
             const std::string folder = m_root + "/" + sub;
             if (::mkdir(folder.c_str(), 0700) != 0 || ::setenv(var, folder.c_str(), 1) != 0)
