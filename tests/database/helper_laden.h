@@ -19,7 +19,7 @@ namespace kavtest {
 //
 // With `ueberServer` the database lies in the private test server's folder and every
 // attachment goes through that server, so two attachments are two workstations
-// (scripts/test starts it; tests check serverLaeuft() first and skip without it).
+// (scripts/test starts it; tests ask kavtest::testServer() first).
 struct Laden {
     // Removes a server's database file once the data module has let go of it.
     struct Datei {
@@ -38,7 +38,6 @@ struct Laden {
     Datei datei{ueberServer ? pfad : QString()};
     TDaba daba;
 
-    static bool serverLaeuft() { return !qEnvironmentVariable("KAV_FB_SERVER").isEmpty(); }
     static QString serverDatei()
     {
         static int nr = 0;

@@ -300,7 +300,9 @@ private slots:
     // user made, makes a lock folder of their own; one that another user made first in the
     // shared folder is refused, not used. A /tmp/firebird of root's or of the server's
     // account that the user can write is used. Runs as "nobody" in a private mount
-    // namespace with its own /tmp.
+    // namespace with its own /tmp. The script and the schema are copied into that /tmp
+    // first: the mount hides a checkout below /tmp, and "nobody" may not read one in a
+    // private home.
     void createDatabaseTakesOnlyItsOwnLockFolder_data()
     {
         QTest::addColumn<QString>("standard");  // owner and mode of /tmp/firebird
@@ -320,24 +322,28 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("needs root: a private mount namespace and a run as another user");
         const QString lauf = QStringLiteral(R"sh(
+            exec 3<"$1" 4<"$2" || exit 79
             mount -t tmpfs -o size=16m tmpfs /tmp || exit 77
-            mkdir /tmp/firebird && chown "$3" /tmp/firebird && chmod "$4" /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
-            if [ "$2" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
+            mkdir /tmp/firebird && chown "$4" /tmp/firebird && chmod "$5" /tmp/firebird && mkdir -m 0777 /tmp/t || exit 78
+            (umask 022 && mkdir -p /tmp/kav/scripts /tmp/kav/db && cat <&3 >/tmp/kav/scripts/create-database &&
+                cat <&4 >/tmp/kav/db/schema.sql) && exec 3<&- 4<&- || exit 79
+            if [ "$3" = fremd ]; then mkdir -m 0777 /tmp/t/firebird-65534 || exit 78; fi
             setpriv --reuid=65534 --regid=65534 --clear-groups env -u FIREBIRD_LOCK TMPDIR=/tmp/t \
-                XDG_RUNTIME_DIR= bash "$1" /tmp/t/db/X.FDB
+                XDG_RUNTIME_DIR= bash /tmp/kav/scripts/create-database /tmp/t/db/X.FDB
             rc=$?
             echo "ergebnis: $(stat -c '%U %a' /tmp/t/firebird-65534 2>/dev/null || echo -) $([ -f /tmp/t/db/X.FDB ] && echo db)"
             exit $rc)sh");
         QProcess p;
         p.start(QStringLiteral("unshare"), {"--mount", "--propagation", "private", "bash", "-c", lauf, "-",
                                             kavtest::sourceDir() + "/scripts/create-database",
-                                            fremd ? "fremd" : "eigen", standard.section(u' ', 0, 0),
-                                            standard.section(u' ', 1, 1)});
+                                            kavtest::sourceDir() + "/db/schema.sql", fremd ? "fremd" : "eigen",
+                                            standard.section(u' ', 0, 0), standard.section(u' ', 1, 1)});
         QVERIFY(p.waitForFinished(120000));
         const QString aus = QString::fromUtf8(p.readAllStandardOutput());
         const QString fehler = QString::fromUtf8(p.readAllStandardError());
         if (p.exitCode() == 77 || p.exitCode() == 78 || p.exitStatus() != QProcess::NormalExit)
             QSKIP(qPrintable("no private /tmp here: " + fehler));
+        QVERIFY2(p.exitCode() != 79, qPrintable("the script was not copied: " + fehler));
         if (fremd) {
             QCOMPARE(p.exitCode(), 1);
             QVERIFY2(fehler.contains("is not the user's own"), qPrintable(fehler));
@@ -366,9 +372,9 @@ private slots:
     // string of the server form (scripts/test starts the server).
     void reachedThroughALoopbackServer()
     {
-        const QString server = qEnvironmentVariable("KAV_FB_SERVER");
+        const QString server = kavtest::testServer();
         if (server.isEmpty())
-            QSKIP("no test server (KAV_FB_SERVER is set by scripts/test)");
+            return;
         kavtest::TestHome home;
         const qsizetype schraeg = server.indexOf(u'/');
         QVERIFY(schraeg > 0);

@@ -2,6 +2,7 @@
 #include "customers/kundenedit.h"
 #include "database/dbcontrols.h"
 #include "helper_shell.h"
+#include "settings/appenvironment.h"
 #include "shell/mainform.h"
 #include "settings/oberflaeche.h"
 #include "testsupport/testsupport.h"
@@ -22,6 +23,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <optional>
 #include <tuple>
 
 using kavtest::Programmlauf;
@@ -192,7 +194,13 @@ QWidget* fenster(const QString& name)
 class TstBeschriftungen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { kavtest::useGermanLocale(); }
+    void initTestCase()
+    {
+        kavtest::useGermanLocale();
+        m_home.emplace();
+        QVERIFY(kavtest::leereDatenbankM1());
+        FreeAppEnvironment();
+    }
 
     // Buttons, labels and column titles show their whole text in this system's fonts.
     void nichtsAbgeschnitten_data()
@@ -205,7 +213,6 @@ private slots:
     {
         QFETCH(QString, name);
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         QWidget* w = fenster(name);
         QVERIFY(w);
@@ -258,7 +265,6 @@ private slots:
     void auftragsdatumGanzSichtbar()
     {
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         auto* grid = Dlg_KundenEdit->findChild<QTableView*>("DB_AuftragGrid");
         QVERIFY(grid);
@@ -273,7 +279,6 @@ private slots:
     void kalenderGanzSichtbar()
     {
         Programmlauf lauf;
-        QVERIFY(QFile::exists(kavtest::datenbankM1()) || kavtest::leereDatenbankM1());
         lauf.erstellen();
         auto* datum = Dlg_AuftragEdit->findChild<kav::db::DBDateEdit*>("DBED_Auftragdatum");
         QVERIFY(datum);
@@ -288,6 +293,11 @@ private slots:
             QVERIFY(b->width() >= b->fontMetrics().horizontalAdvance(b->text()));
         }
     }
+
+private:
+    // One home of its own and one empty database for every window looked at: a database
+    // for each would cost a second apiece.
+    std::optional<kavtest::TestHome> m_home;
 };
 
 QTEST_MAIN(TstBeschriftungen)

@@ -203,6 +203,19 @@ bool stillOdd(const QString& kind, const QString& path)
     return info.exists() && !info.isFile() && info.isSymLink() == kind.startsWith(QLatin1String("link"));
 }
 
+QString testServer()
+{
+    const QString server = qEnvironmentVariable("KAV_FB_SERVER");
+    if (!server.isEmpty())
+        return server;
+    if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
+        QTest::qFail("the test server runs (KAV_FB_SERVER_REQUIRED), but KAV_FB_SERVER did not reach this test",
+                     __FILE__, __LINE__);
+    else
+        QTest::qSkip("no test server (KAV_FB_SERVER is set by scripts/test)", __FILE__, __LINE__);
+    return {};
+}
+
 QString sourceDir() { return QStringLiteral(KAV_TOP); }
 QString buildDir() { return QStringLiteral(KAV_BUILD); }
 

@@ -69,6 +69,15 @@ bool makeOddFile(const QString& kind, const QString& path);
 bool writableKind(const QString& kind);
 bool stillOdd(const QString& kind, const QString& path);
 
+// The private Firebird server ("host/port", KAV_FB_SERVER) for the tests that go through a
+// server, two workstations among them. Such a test starts so:
+//   const QString server = kavtest::testServer();
+//   if (server.isEmpty()) return;
+// Without a server the test skips. Where scripts/test has started one (it sets
+// KAV_FB_SERVER_REQUIRED), a missing address fails the test instead: a skip would count
+// as passed there.
+QString testServer();
+
 // The source tree and the build tree, for scripts, db/schema.sql and executables.
 QString sourceDir();
 QString buildDir();

@@ -1,0 +1,70 @@
+#include "settings/instanceguard.h"
+#include "shell/helper_shell.h"
+#include "testsupport/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+const char kKindVar[] = "KAVTEST_OHNE_TESTHOME";
+}
+
+// A test that forgets its TestHome still keeps out of the user's home and temp folder: a
+// bare ctest or a test run by hand leaves nothing in the folders it finds.
+class TstTestumgebung : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { kavtest::useGermanLocale(); }
+
+    // Runs this test again in a child with a fresh HOME and TMPDIR and no XDG variables; the
+    // child runs the whole program without a TestHome (makes its database, opens, closes),
+    // then takes the instance lock without a runtime folder, which goes below the temp folder.
+    void aTestWithoutAHomeOfItsOwnLeavesTheUsersFoldersAlone()
+    {
+        if (qEnvironmentVariableIsSet(kKindVar)) {
+            {
+                kavtest::Programmlauf lauf;
+                QVERIFY(kavtest::leereDatenbankM1());
+                lauf.erstellen();
+                QVERIFY(lauf.zeigen());
+                lauf.herunterfahren();
+            }
+            qunsetenv("XDG_RUNTIME_DIR");
+            kav::InstanceGuard waechter;
+            QCOMPARE(waechter.start(), kav::InstanceGuard::Start::Erste);
+            QVERIFY(waechter.haeltSperre());
+            return;
+        }
+        kavtest::TestHome home;
+        const QString benutzerHome = home.root() + "/home";
+        const QString temp = home.root() + "/tmp";
+        QVERIFY(QDir().mkpath(benutzerHome) && QDir().mkpath(temp));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& var : env.keys())
+            if (var.startsWith(QLatin1String("XDG_")))
+                env.remove(var);
+        env.insert(QStringLiteral("HOME"), benutzerHome);
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        env.insert(QString::fromLatin1(kKindVar), QStringLiteral("1"));
+        QProcess kind;
+        kind.setProcessEnvironment(env);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY2(kind.waitForFinished(120000), "the child did not end");
+        const QString ausgabe = QString::fromLocal8Bit(kind.readAll());
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, qPrintable(ausgabe));
+        QStringList hinterlassen;
+        for (const QString& ordner : {benutzerHome, temp}) {
+            QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                hinterlassen << it.next();
+        }
+        QVERIFY2(hinterlassen.isEmpty(), qPrintable(hinterlassen.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TstTestumgebung)
+#include "tst_testumgebung.moc"
