@@ -402,9 +402,8 @@ void TFRM_Main::Wiedereroeffnen()
         const TINIWindowsObject& f = *CommonINIWinObject;
         if (f.Get_status() == 1) {
             // Place and size before showing: the window manager frames the window at its place.
-            w.dialog->move(f.Get_xpos(), f.Get_ypos());
-            if (w.groesse)
-                w.dialog->aussenGroesseSetzen(f.Get_width(), f.Get_height());
+            w.dialog->rahmenSetzen(QPoint(f.Get_xpos(), f.Get_ypos()),
+                                   w.groesse ? QSize(f.Get_width(), f.Get_height()) : QSize(0, 0));
             w.dialog->zeigen();
         }
         CommonINIWinObject.reset();
