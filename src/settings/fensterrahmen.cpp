@@ -89,6 +89,7 @@ void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
     m_aussen = aussen;
     m_rahmen = fensterRahmen(m_fenster);
     m_angestossen = false;
+    m_versuche = 0;
     m_fest = false;
     anwenden();
 }
@@ -144,6 +145,17 @@ void FensterRahmenZiel::pruefen()
     if (jetzt != m_rahmen) {
         m_rahmen = jetzt;
         anwenden();
+        return;
+    }
+    // Only a window on the screen has its place from the window manager. Some move a
+    // shown-again window once more as they map it: put back, a few times at most, then
+    // the window stays where the window manager wants it.
+    if (!m_fenster->windowHandle() || !m_fenster->windowHandle()->isExposed())
+        return;
+    if (m_fenster->frameGeometry().topLeft() != m_gesehen.topLeft() && m_versuche < 3) {
+        ++m_versuche;
+        anwenden();
+        return;
     }
     m_ecke.reset();
     m_gesehen = m_fenster->frameGeometry();

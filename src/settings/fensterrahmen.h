@@ -63,6 +63,7 @@ private:
     bool m_angestossen = false;  // this showing asked the window manager for the frame's place
     bool m_wendetAn = false;
     bool m_fest = false;
+    int m_versuche = 0;  // placed again after the window manager moved it while mapping
 };
 
 } // namespace kav
