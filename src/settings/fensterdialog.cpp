@@ -105,14 +105,6 @@ void TFensterDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFensterDialog::setVisible(bool visible)
-{
-    // Some window managers still move or unframe the window while it is being hidden.
-    if (!visible && isVisible())
-        m_rahmenZiel->festhalten();
-    QDialog::setVisible(visible);
-}
-
 void TFensterDialog::closeEvent(QCloseEvent* event)
 {
     try {

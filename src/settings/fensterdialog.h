@@ -69,7 +69,6 @@ protected:
     virtual void FormClose() {}
 
     void showEvent(QShowEvent* event) override;
-    void setVisible(bool visible) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -68,6 +68,13 @@ QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& fla
 
 namespace {
 
+// The frame's title bar: its top where that is more than a border; none without a window
+// manager or with a plain border.
+int titelHoehe(const QMargins& rahmen)
+{
+    return rahmen.top() > rahmen.bottom() ? rahmen.top() : 0;
+}
+
 QList<QRect> verfuegbareFlaechen()
 {
     QList<QRect> flaechen;
@@ -90,7 +97,6 @@ void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
     m_rahmen = fensterRahmen(m_fenster);
     m_angestossen = false;
     m_versuche = 0;
-    m_fest = false;
     anwenden();
 }
 
@@ -104,9 +110,8 @@ QRect FensterRahmenZiel::ziel() const
 void FensterRahmenZiel::anwenden()
 {
     m_wendetAn = true;
-    // Only a title bar counts, the frame's top beyond its border; without one (no window
-    // manager, or a plain border) nothing is corrected.
-    const int titel = m_rahmen.top() > m_rahmen.bottom() ? m_rahmen.top() : 0;
+    // Only a title bar counts; without one nothing is corrected.
+    const int titel = titelHoehe(m_rahmen);
     const QList<QRect> flaechen = verfuegbareFlaechen();
     QRect ziel = erreichbarerRahmen(this->ziel(), titel, flaechen);
     const QSize innen = ziel.size().shrunkBy(m_rahmen);
@@ -119,12 +124,6 @@ void FensterRahmenZiel::anwenden()
     m_fenster->move(ziel.topLeft());
     m_gesehen = ziel;
     m_wendetAn = false;
-}
-
-void FensterRahmenZiel::festhalten()
-{
-    m_ecke.reset();
-    m_fest = true;
 }
 
 void FensterRahmenZiel::pruefen()
@@ -147,12 +146,13 @@ void FensterRahmenZiel::pruefen()
         anwenden();
         return;
     }
-    // Only a window on the screen has its place from the window manager. Some move a
-    // shown-again window once more as they map it: put back, a few times at most, then
-    // the window stays where the window manager wants it.
-    if (!m_fenster->windowHandle() || !m_fenster->windowHandle()->isExposed())
+    // Under a window manager (a frame with a title bar) a window has its place only once
+    // it is on the screen. Some move a shown-again window once more as they map it: put
+    // back, a few times at most, then the window stays where the window manager wants it.
+    const bool fensterManager = titelHoehe(m_rahmen) > 0;
+    if (fensterManager && (!m_fenster->windowHandle() || !m_fenster->windowHandle()->isExposed()))
         return;
-    if (m_fenster->frameGeometry().topLeft() != m_gesehen.topLeft() && m_versuche < 3) {
+    if (fensterManager && m_fenster->frameGeometry().topLeft() != m_gesehen.topLeft() && m_versuche < 3) {
         ++m_versuche;
         anwenden();
         return;
@@ -164,7 +164,7 @@ void FensterRahmenZiel::pruefen()
 bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
 {
     const QEvent::Type typ = event->type();
-    if (objekt != m_fenster || m_wendetAn || m_fest || !m_fenster->isVisible())
+    if (objekt != m_fenster || m_wendetAn || !m_fenster->isVisible())
         return false;
     // A window system that frames at once knows the frame when the showing is done; a
     // window manager's framing arrives later as a move or resize of the shown window, or

@@ -43,8 +43,6 @@ public:
     // showing: as last set). Once hidden, the window manager may unframe the window and the
     // toolkit then reports the client area's place; those moves are not taken.
     QRect gesehen() const { return m_gesehen; }
-    // The window is being hidden: what the user saw stays, until it is placed again.
-    void festhalten();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -62,7 +60,6 @@ private:
     bool m_gerahmt = false;      // a window manager has framed the window
     bool m_angestossen = false;  // this showing asked the window manager for the frame's place
     bool m_wendetAn = false;
-    bool m_fest = false;
     int m_versuche = 0;  // placed again after the window manager moved it while mapping
 };
 
