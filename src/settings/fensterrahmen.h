@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMargins>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -59,7 +59,7 @@ private:
     QRect m_gesehen;
     bool m_gerahmt = false;      // a window manager has framed the window
     bool m_angestossen = false;  // this showing asked the window manager for the frame's place
-    bool m_wendetAn = false;
+    bool m_wendetAn = false;     // anwenden() is moving the window itself
     int m_versuche = 0;  // placed again after the window manager moved it while mapping
 };
 
