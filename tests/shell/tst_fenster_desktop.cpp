@@ -225,8 +225,8 @@ private slots:
                 && (!veraenderbar || erwartet.height() == 0 || r.height() == erwartet.height())
                 && (!ersterRahmen.isValid() || r == ersterRahmen);
         };
-        const auto gesehen = [&](int lauf, int mal, const QRect& r) {
-            return qPrintable(QStringLiteral("run %1, showing %2: frame %3").arg(lauf).arg(mal).arg(text(r)));
+        const auto gesehen = [](int lauf, int nr, const QRect& r) {
+            return QStringLiteral("run %1, showing %2: frame %3").arg(lauf).arg(nr).arg(text(r)).toLocal8Bit();
         };
         for (int lauf = 1; lauf <= 2; ++lauf) {
             {
@@ -237,7 +237,7 @@ private slots:
                 QVERIFY(w);
                 auto* dialog = qobject_cast<TFensterDialog*>(w);
                 if (art == QLatin1String("status")) {
-                    QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, 0, xRahmen(w)), kWarten);
+                    QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, 0, xRahmen(w)).constData(), kWarten);
                     if (!ersterRahmen.isValid())
                         ersterRahmen = xRahmen(w);
                 }
@@ -256,12 +256,12 @@ private slots:
                         });
                         wache.start(20);
                         dialog->exec();
-                        QVERIFY2(passt(r), gesehen(lauf, i, r));
+                        QVERIFY2(passt(r), gesehen(lauf, i, r).constData());
                         if (!ersterRahmen.isValid())
                             ersterRahmen = r;
                     } else {
                         dialog->zeigen();
-                        QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, i, xRahmen(w)), kWarten);
+                        QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, i, xRahmen(w)).constData(), kWarten);
                         if (!ersterRahmen.isValid())
                             ersterRahmen = xRahmen(w);
                         if (schliessen)
