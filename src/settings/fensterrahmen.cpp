@@ -75,6 +75,8 @@ int titelHoehe(const QMargins& rahmen)
     return rahmen.top() > rahmen.bottom() ? rahmen.top() : 0;
 }
 
+} // namespace
+
 QList<QRect> verfuegbareFlaechen()
 {
     QList<QRect> flaechen;
@@ -82,8 +84,6 @@ QList<QRect> verfuegbareFlaechen()
         flaechen << s->availableGeometry();
     return flaechen;
 }
-
-} // namespace
 
 FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster) : QObject(fenster), m_fenster(fenster)
 {

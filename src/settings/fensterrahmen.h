@@ -26,6 +26,9 @@ void rahmenEckeSetzen(QWidget* fenster, QPoint ecke);
 // the area it overlaps most (else the nearest) just far enough, and no larger than that area.
 QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& flaechen);
 
+// The screens' available areas (without task bars and panels).
+QList<QRect> verfuegbareFlaechen();
+
 // Puts a top-level window's outer frame at a place and, where given, to an outer size.
 // The frame is known only once the window manager has framed the shown window: until then
 // it counts as none, so the window is placed and sized once more when the frame appears

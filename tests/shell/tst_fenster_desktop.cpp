@@ -183,6 +183,10 @@ private slots:
         QTest::newRow("Kundenliste groesser als der Bildschirm")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
             << QList<int>{-5, -24, frei.width() + 200, frei.height() + 100, 1} << frei;
+        // The main window's header is where it is moved: it stays on the screen.
+        QTest::newRow("Hauptfenster unten links hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
+                                                         << false << QList<int>{-2000, frei.bottom() + 500, 0, 0, 0}
+                                                         << QRect(frei.left(), frei.bottom() + 1 - 80, 1, 1);
         QTest::newRow("Info modal links oben hinaus") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 2 << false
                                                       << QList<int>{-500, -300, 0, 0, 0} << QRect(frei.topLeft(), QSize(1, 1));
     }
@@ -273,6 +277,9 @@ private slots:
                         QTest::qWait(300);
                     }
                 }
+                // The main window writes its place when it is closed.
+                if (w == FRM_Main)
+                    FRM_Main->close();
             }
             if (ersterRahmen.isValid() && veraenderbar) {
                 geschrieben[2] = ersterRahmen.width();
