@@ -38,9 +38,8 @@ void TFensterDialog::FormCreate()
     // A section that does not convert throws before m_fenster is set: the dialog keeps
     // its laid-out position and writes nothing at the end.
     auto fenster = std::make_unique<TINIWindowsObject>(FensterINIPfad(m_datei), m_section);
-    move(fenster->Get_xpos(), fenster->Get_ypos());
-    if (veraenderbar())
-        aussenGroesseSetzen(fenster->Get_width(), fenster->Get_height());
+    rahmenSetzen(QPoint(fenster->Get_xpos(), fenster->Get_ypos()),
+                 veraenderbar() ? QSize(fenster->Get_width(), fenster->Get_height()) : QSize(0, 0));
     m_fenster = std::move(fenster);
 }
 
@@ -48,25 +47,28 @@ void TFensterDialog::FormDestroy()
 {
     if (!m_fenster)
         return;
-    m_fenster->Set_xpos(pos().x());
-    m_fenster->Set_ypos(pos().y());
+    // Where the user last saw the frame: by now the window manager may have unframed the
+    // hidden window. A dialog not shown in this run writes back the place and size it read.
+    if (m_gezeigt) {
+        const QRect gesehen = m_rahmenZiel->gesehen();
+        m_fenster->Set_xpos(gesehen.x());
+        m_fenster->Set_ypos(gesehen.y());
+        if (veraenderbar()) {
+            m_fenster->Set_width(gesehen.width());
+            m_fenster->Set_height(gesehen.height());
+        }
+    }
     if (!veraenderbar()) {
         m_fenster->Set_width(0);
         m_fenster->Set_height(0);
-    } else if (m_gezeigt) {
-        m_fenster->Set_width(frameGeometry().width());
-        m_fenster->Set_height(frameGeometry().height());
     }
-    // A resizable dialog not shown in this run has no frame to measure: the size it read stays.
     auto fenster = std::move(m_fenster);
     fenster->Write_Settings();
 }
 
-void TFensterDialog::aussenGroesseSetzen(int breite, int hoehe)
+void TFensterDialog::rahmenSetzen(QPoint ecke, QSize aussen)
 {
-    if (breite == 0 && hoehe == 0)
-        return;
-    m_rahmenZiel->setzen(pos(), QSize(breite, hoehe));
+    m_rahmenZiel->setzen(ecke, aussen);
 }
 
 void TFensterDialog::zeigen()
@@ -89,6 +91,12 @@ void TFensterDialog::reject()
 void TFensterDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
+        // Shown before: the window's own place may by now be its client area's, where the
+        // window manager left it when it unframed the hidden window.
+        if (m_gezeigt && m_fenster) {
+            const QRect gesehen = m_rahmenZiel->gesehen();
+            rahmenSetzen(gesehen.topLeft(), veraenderbar() ? gesehen.size() : QSize(0, 0));
+        }
         m_gezeigt = true;
         if (m_fenster)
             m_fenster->Set_status(1);

@@ -3,6 +3,8 @@
 #include "settings/inisettings.h"
 
 #include <QDialog>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -45,10 +47,11 @@ public:
     // Shows the dialog without blocking, or brings it to the front when it is shown.
     void zeigen();
 
-    // Sets the outer size (frame included); a 0 keeps that dimension. The frame is known
-    // only once the window manager has framed the shown window: until then it counts as
-    // none, and the size is set again, keeping the frame's top-left, when it appears.
-    void aussenGroesseSetzen(int breite, int hoehe);
+    // Puts the outer frame's top-left at `ecke` and, where given, sets the outer size (frame
+    // included); a 0 keeps that dimension. The frame is known only once the window manager
+    // has framed the shown window: until then it counts as none, and place and size are set
+    // again when it appears. Every later showing puts the frame back where the user last saw it.
+    void rahmenSetzen(QPoint ecke, QSize aussen = QSize(0, 0));
 
     QString fensterdatei() const { return m_datei; }
     QString section() const { return m_section; }

@@ -19,6 +19,7 @@
 #include "masterdata/personalisierung.h"
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
+#include "settings/fensterrahmen.h"
 #include "settings/mandant.h"
 #include "settings/meldungen.h"
 #include "settings/oberflaeche.h"
@@ -284,7 +285,11 @@ void TFRM_Main::FormCreate()
     const QString mainIni = env->AppDataPath() + env->Get_MainINIDateiname();
     // 4.
     MainINIWinObject = std::make_unique<TINIWindowsObject>(mainIni, QStringLiteral("Settings"));
-    move(MainINIWinObject->Get_xpos(), MainINIWinObject->Get_ypos());
+    // The header is the borderless window's title bar: where it could not be reached, the
+    // window opens where it can.
+    move(kav::erreichbarerRahmen(QRect(QPoint(MainINIWinObject->Get_xpos(), MainINIWinObject->Get_ypos()), size()),
+                                 PAN_Header->height(), kav::verfuegbareFlaechen())
+             .topLeft());
     MainINIWinObject.reset();
     // 5.
     MainINIObject = std::make_unique<TINIMainObject>(mainIni);
@@ -402,9 +407,8 @@ void TFRM_Main::Wiedereroeffnen()
         const TINIWindowsObject& f = *CommonINIWinObject;
         if (f.Get_status() == 1) {
             // Place and size before showing: the window manager frames the window at its place.
-            w.dialog->move(f.Get_xpos(), f.Get_ypos());
-            if (w.groesse)
-                w.dialog->aussenGroesseSetzen(f.Get_width(), f.Get_height());
+            w.dialog->rahmenSetzen(QPoint(f.Get_xpos(), f.Get_ypos()),
+                                   w.groesse ? QSize(f.Get_width(), f.Get_height()) : QSize(0, 0));
             w.dialog->zeigen();
         }
         CommonINIWinObject.reset();

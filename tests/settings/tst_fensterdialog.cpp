@@ -1,5 +1,6 @@
 #include "settings/appenvironment.h"
 #include "settings/fensterdialog.h"
+#include "settings/fensterrahmen.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
 #include "testsupport/scriptedboxes.h"
@@ -99,6 +100,55 @@ private slots:
         }
         const TINIWindowsObject f = gelesen();
         QCOMPARE(QList<int>({f.Get_xpos(), f.Get_ypos(), f.Get_width(), f.Get_height()}), QList<int>({7, 8, 0, 700}));
+    }
+
+    // A window opens where its title bar, buttons included, can be reached: stored values
+    // stay wherever the whole title bar lies on the screens' free areas; otherwise the
+    // window moves just far enough, onto the area it mostly lies on, and shrinks to it.
+    void titleBarReachable_data()
+    {
+        QTest::addColumn<QRect>("rahmen");
+        QTest::addColumn<int>("titel");
+        QTest::addColumn<QList<QRect>>("flaechen");
+        QTest::addColumn<QRect>("erwartet");
+
+        const QRect bildschirm(0, 0, 1280, 1000);  // free area above a task bar
+        const QRect links(-1280, 0, 1280, 1024);
+        QTest::newRow("on the screen") << QRect(100, 80, 900, 560) << 20 << QList<QRect>{bildschirm}
+                                       << QRect(100, 80, 900, 560);
+        QTest::newRow("right edge exactly") << QRect(380, 0, 900, 560) << 20 << QList<QRect>{bildschirm}
+                                            << QRect(380, 0, 900, 560);
+        QTest::newRow("window below the free area, title bar on it")
+            << QRect(100, 900, 900, 560) << 20 << QList<QRect>{bildschirm} << QRect(100, 900, 900, 560);
+        QTest::newRow("on a screen left of the primary one") << QRect(-1000, 100, 800, 600) << 20
+                                                              << QList<QRect>{links, bildschirm} << QRect(-1000, 100, 800, 600);
+        QTest::newRow("across two screens") << QRect(-400, 100, 800, 600) << 20 << QList<QRect>{links, bildschirm}
+                                            << QRect(-400, 100, 800, 600);
+        QTest::newRow("the screen on the left removed") << QRect(-1000, 100, 800, 600) << 20 << QList<QRect>{bildschirm}
+                                                         << QRect(0, 100, 800, 600);
+        QTest::newRow("close button off the right") << QRect(1250, 100, 900, 560) << 20 << QList<QRect>{bildschirm}
+                                                     << QRect(380, 100, 900, 560);
+        QTest::newRow("title bar half above") << QRect(300, -10, 900, 560) << 20 << QList<QRect>{bildschirm}
+                                              << QRect(300, 0, 900, 560);
+        QTest::newRow("title bar under the task bar") << QRect(300, 990, 900, 560) << 20 << QList<QRect>{bildschirm}
+                                                      << QRect(300, 980, 900, 560);
+        QTest::newRow("below a task bar at the top") << QRect(100, 10, 400, 300) << 24
+                                                     << QList<QRect>{QRect(0, 30, 1280, 994)} << QRect(100, 30, 400, 300);
+        QTest::newRow("larger than the screen") << QRect(-5, -24, 1480, 1124) << 24 << QList<QRect>{bildschirm}
+                                                << bildschirm;
+        QTest::newRow("far off every screen") << QRect(5000, -3000, 400, 300) << 20 << QList<QRect>{links, bildschirm}
+                                              << QRect(880, 0, 400, 300);
+        QTest::newRow("no title bar") << QRect(-40, -30, 400, 300) << 0 << QList<QRect>{bildschirm}
+                                      << QRect(-40, -30, 400, 300);
+    }
+
+    void titleBarReachable()
+    {
+        QFETCH(QRect, rahmen);
+        QFETCH(int, titel);
+        QFETCH(QList<QRect>, flaechen);
+        QFETCH(QRect, erwartet);
+        QCOMPARE(kav::erreichbarerRahmen(rahmen, titel, flaechen), erwartet);
     }
 
     void unreadableSectionKeepsPositionAndWritesNothing()

@@ -7,6 +7,7 @@
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"
 #include "settings/appenvironment.h"
+#include "settings/fensterdialog.h"
 #include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
@@ -15,10 +16,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace kavtest;
 
@@ -118,31 +122,73 @@ private slots:
     }
 
     // Stored values, two runs: a dialog shown lands with its frame on the stored place and
-    // size and writes them back unchanged; one not shown writes back what it read.
+    // size and writes back what the user saw, the same in both runs; one not shown writes
+    // back what it read. Shown more than once in a run, modal or not, it comes back at every
+    // showing where it was last seen. Where its title bar could not be reached, it opens
+    // where it can and keeps that place.
     void fensterKommenGenauWieder_data()
     {
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("sectionName");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("zeigen");  // shown by the test (status 1 reopens it by itself)
+        QTest::addColumn<QString>("art");   // "status" (reopens by itself), "zeigen", "modal", "nie"
+        QTest::addColumn<int>("mal");       // showings by the test
+        QTest::addColumn<bool>("offen");    // the last showing stays open until the end
         QTest::addColumn<QList<int>>("gespeichert");
+        QTest::addColumn<QRect>("erwartet");  // the frame; a 0 dimension: as laid out; QRect(): as stored
 
         const QString kunden = QStringLiteral("M1/SELVARIN_KUNDVERW.INI");
         const QString einstell = QStringLiteral("M1/SELVARIN_EINSTELL.INI");
-        QTest::newRow("Kundenliste wieder offen") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << false
-                                                  << QList<int>{100, 80, 900, 600, 1};
-        QTest::newRow("Kundenliste Breite 0") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << false
-                                              << QList<int>{100, 80, 0, 500, 1};
-        QTest::newRow("Kundenliste nicht gezeigt") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << false
-                                                   << QList<int>{100, 80, 900, 600, 0};
-        QTest::newRow("Druckvorschau gezeigt") << einstell << "SettingsDruckvorschau" << "Dlg_Druckvorschau" << true
-                                               << QList<int>{120, 90, 800, 700, 0};
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("Kundenliste wieder offen") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0
+                                                  << true << QList<int>{100, 80, 900, 600, 1} << QRect();
+        QTest::newRow("Kundenliste Breite 0") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0
+                                              << true << QList<int>{100, 80, 0, 500, 1} << QRect();
+        QTest::newRow("Kundenliste nicht gezeigt") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "nie" << 0
+                                                   << false << QList<int>{100, 80, 900, 600, 0} << QRect();
+        QTest::newRow("Druckvorschau gezeigt") << einstell << "SettingsDruckvorschau" << "Dlg_Druckvorschau" << "zeigen"
+                                               << 1 << true << QList<int>{120, 90, 800, 700, 0} << QRect();
         QTest::newRow("Druckvorschau nicht gezeigt") << einstell << "SettingsDruckvorschau" << "Dlg_Druckvorschau"
-                                                     << false << QList<int>{120, 90, 800, 700, 0};
-        QTest::newRow("Kundendialog fest") << kunden << "SettingsKundenEdit" << "Dlg_KundenEdit" << false
-                                           << QList<int>{200, 150, 0, 0, 1};
-        QTest::newRow("Hauptfenster") << "SELVARIN.INI" << "Settings" << "FRM_Main" << false
-                                      << QList<int>{40, 30, 0, 0, 0};
+                                                     << "nie" << 0 << false << QList<int>{120, 90, 800, 700, 0} << QRect();
+        QTest::newRow("Kundendialog fest") << kunden << "SettingsKundenEdit" << "Dlg_KundenEdit" << "status" << 0 << true
+                                           << QList<int>{200, 150, 0, 0, 1} << QRect();
+        // The main window writes back the status it read.
+        QTest::newRow("Hauptfenster") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0 << false
+                                      << QList<int>{40, 30, 0, 0, 0} << QRect();
+        QTest::newRow("Kundenliste zweimal, geschlossen") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen"
+                                                          << 2 << false << QList<int>{300, 400, 900, 560, 0} << QRect();
+        QTest::newRow("Kundenliste dreimal, offen") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 3
+                                                    << true << QList<int>{300, 400, 900, 560, 0} << QRect();
+        QTest::newRow("Kundendialog zweimal") << kunden << "SettingsKundenEdit" << "Dlg_KundenEdit" << "zeigen" << 2
+                                              << false << QList<int>{200, 150, 0, 0, 0} << QRect();
+        QTest::newRow("Info modal dreimal") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 3 << false
+                                            << QList<int>{600, 300, 0, 0, 0} << QRect();
+        QTest::newRow("Stammdaten modal zweimal") << einstell << "SettingsMandantEdit" << "Dlg_MandantEdit" << "modal" << 2
+                                                  << false << QList<int>{600, 300, 0, 0, 0} << QRect();
+        // Less than the list's minimum width: the frame still goes to the stored place, the
+        // stored height stays the outer one, the width is the least the list takes.
+        QTest::newRow("Kundenliste unter Mindestbreite") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status"
+                                                         << 0 << true << QList<int>{100, 80, 660, 480, 1}
+                                                         << QRect(100, 80, 0, 480);
+        QTest::newRow("Kundenliste unter Mindestbreite, zweimal")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2 << false
+            << QList<int>{100, 80, 660, 480, 0} << QRect(100, 80, 0, 480);
+        // Title bar off the screen: moved just far enough, no larger than the free area.
+        QTest::newRow("Kundenliste rechts hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0
+                                                   << true << QList<int>{frei.right() - 30, 100, 900, 560, 1}
+                                                   << QRect(frei.right() + 1 - 900, 100, 900, 560);
+        QTest::newRow("Kundenliste oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2
+                                                 << false << QList<int>{300, frei.top() - 10, 900, 560, 0}
+                                                 << QRect(300, frei.top(), 900, 560);
+        QTest::newRow("Kundenliste groesser als der Bildschirm")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
+            << QList<int>{-5, -24, frei.width() + 200, frei.height() + 100, 1} << frei;
+        // The main window's header is where it is moved: it stays on the screen.
+        QTest::newRow("Hauptfenster unten links hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
+                                                         << false << QList<int>{-2000, frei.bottom() + 500, 0, 0, 0}
+                                                         << QRect(frei.left(), frei.bottom() + 1 - 80, 1, 1);
+        QTest::newRow("Info modal links oben hinaus") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 2 << false
+                                                      << QList<int>{-500, -300, 0, 0, 0} << QRect(frei.topLeft(), QSize(1, 1));
     }
 
     void fensterKommenGenauWieder()
@@ -150,21 +196,42 @@ private slots:
         QFETCH(QString, datei);
         QFETCH(QString, sectionName);
         QFETCH(QString, name);
-        QFETCH(bool, zeigen);
+        QFETCH(QString, art);
+        QFETCH(int, mal);
+        QFETCH(bool, offen);
         QFETCH(QList<int>, gespeichert);
+        QFETCH(QRect, erwartet);
         TestHome home;
         ScriptedBoxes boxen;
         const QString pfad = home.appDataPath() + datei;
         iniSchreiben(pfad, {"[" + sectionName + "]", QStringLiteral("xpos=%1").arg(gespeichert[0]),
                             QStringLiteral("ypos=%1").arg(gespeichert[1]), QStringLiteral("width=%1").arg(gespeichert[2]),
                             QStringLiteral("height=%1").arg(gespeichert[3]), QStringLiteral("status=%1").arg(gespeichert[4])});
-        const bool gezeigt = zeigen || gespeichert[4] == 1 || name == QLatin1String("FRM_Main");
-        const bool veraenderbar = name != QLatin1String("Dlg_KundenEdit") && name != QLatin1String("FRM_Main");
+        const bool veraenderbar = name == QLatin1String("Dlg_Kundenliste") || name == QLatin1String("Dlg_Druckvorschau");
+        if (erwartet.isNull())
+            erwartet = QRect(gespeichert[0], gespeichert[1], gespeichert[2], gespeichert[3]);
+        if (!veraenderbar)
+            erwartet.setSize(QSize(0, 0));
 
-        QList<int> erwartet = gespeichert;
-        if (zeigen)
-            erwartet[4] = 1;  // left open at the end
+        QList<int> geschrieben = gespeichert;
+        if (art != QLatin1String("nie")) {
+            geschrieben[0] = erwartet.x();
+            geschrieben[1] = erwartet.y();
+            geschrieben[4] = offen ? 1 : 0;
+        }
         QRect ersterRahmen;
+        // Placed where it was stored, or where it could be reached: the frame's top-left,
+        // and for a resizable dialog the frame's outer size (a 0: as laid out); in the
+        // second run and at every further showing the frame the user saw first.
+        const auto passt = [&](const QRect& r) {
+            return r.isValid() && r.topLeft() == erwartet.topLeft()
+                && (!veraenderbar || erwartet.width() == 0 || r.width() == erwartet.width())
+                && (!veraenderbar || erwartet.height() == 0 || r.height() == erwartet.height())
+                && (!ersterRahmen.isValid() || r == ersterRahmen);
+        };
+        const auto gesehen = [](int lauf, int nr, const QRect& r) {
+            return QStringLiteral("run %1, showing %2: frame %3").arg(lauf).arg(nr).arg(text(r)).toLocal8Bit();
+        };
         for (int lauf = 1; lauf <= 2; ++lauf) {
             {
                 Programmlauf programm;
@@ -172,27 +239,53 @@ private slots:
                 QVERIFY(programm.zeigen());
                 QWidget* w = fenster(name);
                 QVERIFY(w);
-                if (zeigen)
-                    static_cast<TFensterDialog*>(w)->zeigen();
-                if (gezeigt) {
-                    // Placed where it was stored: the frame's top-left, and for a resizable
-                    // dialog the frame's outer size (a 0 keeps the laid-out dimension).
-                    const auto passt = [&] {
-                        const QRect r = xRahmen(w);
-                        return r.isValid() && r.topLeft() == QPoint(gespeichert[0], gespeichert[1])
-                            && (!veraenderbar || gespeichert[2] == 0 || r.width() == gespeichert[2])
-                            && (!veraenderbar || gespeichert[3] == 0 || r.height() == gespeichert[3])
-                            && (lauf == 1 || r == ersterRahmen);
-                    };
-                    QTRY_VERIFY2_WITH_TIMEOUT(passt(), qPrintable(QStringLiteral("run %1: frame %2").arg(lauf).arg(text(xRahmen(w)))),
-                                              kWarten);
-                    if (lauf == 1)
+                auto* dialog = qobject_cast<TFensterDialog*>(w);
+                if (art == QLatin1String("status")) {
+                    QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, 0, xRahmen(w)).constData(), kWarten);
+                    if (!ersterRahmen.isValid())
                         ersterRahmen = xRahmen(w);
-                    if (veraenderbar && gespeichert[2] == 0)
-                        erwartet[2] = ersterRahmen.width();
                 }
+                for (int i = 1; i <= mal; ++i) {
+                    const bool schliessen = i < mal || !offen;
+                    if (art == QLatin1String("modal")) {
+                        // exec() waits; the frame is looked at from within, then the dialog closed.
+                        QRect r;
+                        QElapsedTimer uhr;
+                        uhr.start();
+                        QTimer wache;
+                        connect(&wache, &QTimer::timeout, [&] {
+                            r = xRahmen(w);
+                            if (passt(r) || uhr.elapsed() > kWarten)
+                                dialog->BTN_SchliessenClick();
+                        });
+                        wache.start(20);
+                        dialog->exec();
+                        QVERIFY2(passt(r), gesehen(lauf, i, r).constData());
+                        if (!ersterRahmen.isValid())
+                            ersterRahmen = r;
+                    } else {
+                        dialog->zeigen();
+                        QTRY_VERIFY2_WITH_TIMEOUT(passt(xRahmen(w)), gesehen(lauf, i, xRahmen(w)).constData(), kWarten);
+                        if (!ersterRahmen.isValid())
+                            ersterRahmen = xRahmen(w);
+                        if (schliessen)
+                            dialog->BTN_SchliessenClick();
+                    }
+                    if (schliessen) {
+                        // The window manager unframes the hidden window: let it.
+                        QTRY_VERIFY_WITH_TIMEOUT(!xRahmen(w).isValid(), kWarten);
+                        QTest::qWait(300);
+                    }
+                }
+                // The main window writes its place when it is closed.
+                if (w == FRM_Main)
+                    FRM_Main->close();
             }
-            QCOMPARE(section(pfad, sectionName), erwartet);
+            if (ersterRahmen.isValid() && veraenderbar) {
+                geschrieben[2] = ersterRahmen.width();
+                geschrieben[3] = ersterRahmen.height();
+            }
+            QCOMPARE(section(pfad, sectionName), geschrieben);
         }
     }
 
@@ -259,5 +352,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFensterDesktop)
+// A bare ctest may run where there is no X display: the tests are skipped there (ctest's
+// skip code), saying what runs them. scripts/desktop-test gives them a display and a window
+// manager and says so; there, a display that does not answer is a failure.
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("KAV_DESKTOP_TEST") && std::system("xdpyinfo >/dev/null 2>&1") != 0) {
+        std::printf("SKIP   : no X display to connect to (DISPLAY=\"%s\"): these tests need an X server with a "
+                    "window manager; scripts/desktop-test BUILD_DIR runs them\n",
+                    qgetenv("DISPLAY").constData());
+        return 77;
+    }
+    QApplication app(argc, argv);
+    TestFensterDesktop test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_fenster_desktop.moc"
