@@ -136,15 +136,10 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     // A move in another window may settle the new customer: the orders of the customer
     // moved to show at once. Queued, so that a move is over (or undone) before it is looked at.
     if (Daba) {
-        const auto folgen = [this] {
-            try {
-                neuenKundenPruefen();
-            } catch (...) {
-                kav::zeigeAktuellenFehler();
-            }
-        };
-        connect(&Daba->kunden_query, &kav::db::Dataset::zustandGeaendert, this, folgen, Qt::QueuedConnection);
-        connect(&Daba->kunden_query, &kav::db::Dataset::datenGeaendert, this, folgen, Qt::QueuedConnection);
+        kav::geschuetztVerbinden(&Daba->kunden_query, &kav::db::Dataset::zustandGeaendert, this,
+                                 &TDlg_KundenEdit::neuenKundenPruefen, Qt::QueuedConnection);
+        kav::geschuetztVerbinden(&Daba->kunden_query, &kav::db::Dataset::datenGeaendert, this,
+                                 &TDlg_KundenEdit::neuenKundenPruefen, Qt::QueuedConnection);
     }
 }
 
