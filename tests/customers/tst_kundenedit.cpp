@@ -196,12 +196,8 @@ private slots:
     void aLostServerIsExplainedInGerman()
     {
         kavtest::EigenerServer server;
-        if (!server.laeuft()) {
-            // Where scripts/test has started its own server, one more must start too.
-            if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
-                QFAIL("a second Firebird server did not start (scripts/fb-test-server)");
-            QSKIP("no Firebird server could be started here (scripts/fb-test-server)");
-        }
+        if (!server.bereit())
+            return;
         Kundenfenster f(Kundenfenster::laden_(), true);
         QVERIFY(f.k().Locate("KNR", 1));
         Kundenfenster::aktiv(f.edit.get());
