@@ -414,6 +414,15 @@ void TDlg_AuftragEdit::neuenAuftragPruefen()
         neuerauftrag = false;
 }
 
+bool TDlg_AuftragEdit::ungespeichert()
+{
+    if (!Daba || !Daba->auftrag_query.Active())
+        return false;
+    eingabeUebernehmen();
+    neuenAuftragPruefen();
+    return neuerauftrag || Daba->auftrag_query.Modified();
+}
+
 void TDlg_AuftragEdit::negativFaerben(QLineEdit* edit)
 {
     bool negativ = false;

@@ -49,6 +49,9 @@ public:
     // The customer windows' "Neuer Auftrag": refusals on `aufrufer`, a new order with
     // the next free number, then the dialog is shown.
     void Neuer_Auftrag(QWidget* aufrufer);
+    // Whether the current order holds what the user has not saved: a new order, or a
+    // change, the text still being typed included.
+    bool ungespeichert();
 
     // The payload of the eyeglass pass for the current customer and order.
     QString Get_QRCodeText() const;

@@ -1,5 +1,6 @@
 #include "customers/kundenedit.h"
 
+#include "customers/auftragedit.h"
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
@@ -24,6 +25,7 @@ using kav::kunden::daba;
 namespace {
 
 const QString kZuerstKundendaten = QStringLiteral("Zuerst Kundendaten speichern!");
+const QString kZuerstAuftragsdaten = QStringLiteral("Zuerst Auftragsdaten speichern!");
 
 } // namespace
 
@@ -208,7 +210,7 @@ void TDlg_KundenEdit::BTN_NeuerKundeClick()
         return;
     }
     if (d.auftrag_query.Modified()) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
+        kav::kunden::info(this, kZuerstAuftragsdaten);
         return;
     }
     if (!neuerkunde)
@@ -267,9 +269,17 @@ void TDlg_KundenEdit::kundennummerVerbraucht()
     NummernkreisINIObject->Write_Settings();
 }
 
-void TDlg_KundenEdit::BTN_KundeLoeschenClick()
+void TDlg_KundenEdit::BTN_KundeLoeschenClick() { kundeLoeschen(this); }
+
+void TDlg_KundenEdit::kundeLoeschen(QWidget* fenster)
 {
-    if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
+    // The orders follow the customers as the delete moves them, and would store a pending
+    // order on the way, under a customer that is gone. Refused before the question is asked.
+    if (Dlg_AuftragEdit ? Dlg_AuftragEdit->ungespeichert() : daba().auftrag_query.Modified()) {
+        kav::kunden::info(fenster, kZuerstAuftragsdaten);
+        return;
+    }
+    if (!kav::kunden::frage(fenster, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     neuenKundenPruefen();
     TDaba& d = daba();

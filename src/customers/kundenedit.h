@@ -28,6 +28,8 @@ public:
     // A move in another window settles a pending new customer: this ends it there, with
     // its number used up when it was stored. Called before `neuerkunde` is read.
     void neuenKundenPruefen();
+    // "Kunde löschen" of this dialog and of the customer list; boxes on `fenster`.
+    void kundeLoeschen(QWidget* fenster);
 
     kav::db::DBEdit* DBED_Kundennummer = nullptr;
     kav::db::DBEdit* DBED_Anrede = nullptr;

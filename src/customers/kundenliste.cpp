@@ -144,14 +144,8 @@ void TDlg_Kundenliste::DB_KundenlisteGridDblClick()
 
 void TDlg_Kundenliste::BTN_KundeLoeschenClick()
 {
-    if (!kav::kunden::frage(this, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
-        return;
     if (Dlg_KundenEdit)
-        Dlg_KundenEdit->neuenKundenPruefen();
-    TDaba& d = daba();
-    d.kunden_query.Delete();  // permanent at once
-    if (Dlg_KundenEdit && Dlg_KundenEdit->neuerkunde)
-        Dlg_KundenEdit->neuerKundeBeendet();
+        Dlg_KundenEdit->kundeLoeschen(this);
 }
 
 void TDlg_Kundenliste::DB_KundenlisteGridTitleClick(int spalte)

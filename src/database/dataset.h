@@ -101,7 +101,8 @@ struct DatasetStand {
 // A detail dataset (SetMaster) reads with its link parameter taken from the master's
 // current record, and follows the master: whenever the master's current record changes
 // as a whole (move, open, refresh, insert, post, cancel, delete) and the master is not
-// being edited, the detail settles and reads again.
+// being edited, the detail settles and reads again. A detail whose rows cannot be read
+// again holds none, never the rows of the master's record before; the error goes on.
 //
 // Signals go to the data source and the bound controls; while the controls are
 // suspended (DisableControls) none is sent, and the last EnableControls sends
@@ -232,6 +233,7 @@ private:
     int suchen(const QString& felder, const QVariantList& werte, int optionen) const;  // stored row or -1
     void zeigeAuf(int zeile);
     void verwerfen();
+    void zeilenVerwerfen() noexcept;  // a detail that cannot read its rows holds none
     void melden(bool daten);
     void detailsAbschliessen();
     void detailsFolgen();

@@ -232,12 +232,34 @@ void Dataset::Refresh()
     CheckBrowseMode();
     const QVariant schluessel = m_pos >= 0 && m_pos < int(m_zeilen.size()) ? dekodieren(m_zeilen[size_t(m_pos)], 0)
                                                                           : QVariant();
-    lesen();
+    try {
+        lesen();
+    } catch (...) {
+        if (m_master)
+            zeilenVerwerfen();
+        throw;
+    }
     m_pos = sucheSchluessel(schluessel);
     if (m_pos < 0)
         m_pos = m_zeilen.empty() ? -1 : 0;
     melden(true);
     detailsFolgen();
+}
+
+void Dataset::zeilenVerwerfen() noexcept
+{
+    // The rows held were read for the master's record of before, which may no longer be
+    // its current one: none is better than another customer's.
+    m_zeilen.clear();
+    m_pos = -1;
+    try {
+        melden(true);
+        detailsFolgen();
+    } catch (const std::exception& e) {
+        // The read that failed is on its way to the error box; a detail of ours that cannot
+        // follow has dropped its rows the same way.
+        qWarning("%s: %s", qPrintable(m_tabelle), e.what());
+    }
 }
 
 } // namespace kav::db

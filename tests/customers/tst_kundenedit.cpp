@@ -28,6 +28,19 @@ void tippe(kav::db::DBEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// The shop's order dialog while a test runs.
+struct Auftragsfenster {
+    TDlg_AuftragEdit dlg;
+    Auftragsfenster()
+    {
+        Dlg_AuftragEdit = &dlg;
+        dlg.FormCreate();
+    }
+    ~Auftragsfenster() { Dlg_AuftragEdit = nullptr; }
+    Auftragsfenster(const Auftragsfenster&) = delete;
+    Auftragsfenster& operator=(const Auftragsfenster&) = delete;
+};
+
 } // namespace
 
 class TstKundenedit : public QObject {
@@ -196,12 +209,8 @@ private slots:
     void aLostServerIsExplainedInGerman()
     {
         kavtest::EigenerServer server;
-        if (!server.laeuft()) {
-            // Where scripts/test has started its own server, one more must start too.
-            if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
-                QFAIL("a second Firebird server did not start (scripts/fb-test-server)");
-            QSKIP("no Firebird server could be started here (scripts/fb-test-server)");
-        }
+        if (!server.bereit())
+            return;
         Kundenfenster f(Kundenfenster::laden_(), true);
         QVERIFY(f.k().Locate("KNR", 1));
         Kundenfenster::aktiv(f.edit.get());
@@ -440,6 +449,67 @@ private slots:
         // ... and its number is not handed out again while those orders exist.
         f.edit->Neuer_Kunde();
         QCOMPARE(f.knr(), 4);
+    }
+
+    // An order new or changed and not saved: "Kunde löschen" refuses before it asks, in the
+    // customer dialog and in the list alike, so the delete never stores that order. Once
+    // the order is closed without saving, the customer is deleted and nothing of it stored.
+    void deleteRefusesWhileTheOrderIsUnsaved_data()
+    {
+        QTest::addColumn<QString>("auftrag");
+        QTest::addColumn<bool>("ausDerListe");
+        for (const bool liste : {false, true}) {
+            const char* wo = liste ? "list" : "dialog";
+            QTest::addRow("%s, order edited", wo) << "edited" << liste;
+            QTest::addRow("%s, new order typed into", wo) << "new, typed" << liste;
+            QTest::addRow("%s, new order untouched", wo) << "new" << liste;
+        }
+    }
+    void deleteRefusesWhileTheOrderIsUnsaved()
+    {
+        QFETCH(QString, auftrag);
+        QFETCH(bool, ausDerListe);
+        Kundenfenster f(Kundenfenster::laden_() << "UPDATE AUFTRAGTAB SET NPDR = 33 WHERE ANR = 10");
+        Auftragsfenster o;
+        GetNummernkreis()->Set_Auftragsnummer(30);
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        if (auftrag == "edited") {
+            QTest::mouseClick(f.edit->BTN_AuftragBearbeiten, Qt::LeftButton);
+            Kundenfenster::aktiv(&o.dlg);
+            tippe(o.dlg.DBED_PDR, "40");
+        } else {
+            QTest::mouseClick(f.edit->BTN_NeuerAuftrag, Qt::LeftButton);
+            QVERIFY(o.dlg.neuerauftrag);
+            if (auftrag == "new, typed") {
+                Kundenfenster::aktiv(&o.dlg);
+                tippe(o.dlg.DBED_SPHR, "-1,5");
+            }
+        }
+        QWidget* fenster = ausDerListe ? static_cast<QWidget*>(f.liste.get()) : f.edit.get();
+        QPushButton* loeschen = ausDerListe ? f.liste->BTN_KundeLoeschen : f.edit->BTN_KundeLoeschen;
+        Kundenfenster::aktiv(fenster);
+        f.boxen.setNextAnswer(Antwort::Ja);
+        QTest::mouseClick(loeschen, Qt::LeftButton);
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Auftragsdaten speichern!"));
+        QCOMPARE(f.knr(), 1);
+        QVERIFY(f.a().Modified());  // still there to be saved or dropped
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1"), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 10 AND NPDR = 33"), 1);
+
+        f.boxen.clear();
+        o.dlg.BTN_Schliessen->click();  // "Sollen die Auftragsdaten gespeichert werden?": No
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        Kundenfenster::aktiv(fenster);
+        f.boxen.setNextAnswer(Antwort::Ja);
+        QTest::mouseClick(loeschen, Qt::LeftButton);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Soll der Kunde wirklich gelöscht werden?"));
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1"), 0);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 10 AND NPDR = 33"), 1);
     }
 
     void deletingAPendingNewCustomerDiscardsIt()

@@ -478,6 +478,30 @@ private slots:
         QCOMPARE(f.liste->DB_KundenlisteGrid->model()->index(2, kOrt).data().toString(), QString("Hamburg"));
     }
 
+    // The server went away while the customer dialog showed Bauer's orders; another
+    // customer is clicked in the list. The dialog shows that customer, says in German why
+    // its orders cannot be read, and its order grid lists none of Bauer's.
+    void aLostServerLeavesNoOrderOfTheCustomerBefore()
+    {
+        kavtest::EigenerServer server;
+        if (!server.bereit())
+            return;
+        Kundenfenster f(Kundenfenster::laden_(), true);
+        QVERIFY(f.k().Locate("KNR", 1));
+        f.edit->zeigen();
+        f.liste->zeigen();
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 2);
+        server.anhalten();
+        Kundenfenster::aktiv(f.liste.get());
+        zeileKlick(f.liste.get(), 1);  // Bäcker
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Fehler);
+        QVERIFY2(f.boxen.last().text.startsWith("Die Verbindung zum Datenbankserver wurde unterbrochen."),
+                 qPrintable(f.boxen.last().text));
+        QCOMPARE(f.edit->DBED_Name->text(), QString("Bäcker"));
+        QCOMPARE(f.edit->DB_AuftragGrid->model()->rowCount(), 0);
+    }
+
     // A new order typed into and left pending while another customer is chosen is stored
     // with its customer, and the order dialog then closes without asking.
     void aPendingNewOrderIsStoredWhenAnotherCustomerIsChosen()

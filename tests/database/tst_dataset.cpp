@@ -601,6 +601,41 @@ private slots:
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Fernbrille'"), 0);
     }
 
+    // The server went away: whatever makes the orders read again (the customer moved, or
+    // the orders themselves refreshed) fails, and the orders then show none, never those
+    // of the customer they were read for.
+    void ordersThatCannotBeReadAgainShowNone_data()
+    {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("move") << "move";
+        QTest::newRow("locate") << "locate";
+        QTest::newRow("orders refreshed") << "refresh";
+    }
+    void ordersThatCannotBeReadAgainShowNone()
+    {
+        QFETCH(QString, wie);
+        kavtest::EigenerServer server;
+        if (!server.bereit())
+            return;
+        Laden l(true, true);
+        QVERIFY(l.k().Locate("KNR", 1));
+        QCOMPARE(l.anrs(), (QList<int>{10, 11}));
+        QSignalSpy gezeigt(&l.a(), &Dataset::datenGeaendert);
+        server.anhalten();
+        if (wie == "move")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().MoveTo(0));  // Ärger
+        else if (wie == "locate")
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.k().Locate("KNR", 2));
+        else
+            QVERIFY_THROWS_EXCEPTION(Fehler, l.a().Refresh());
+        QCOMPARE(l.knr(), wie == "refresh" ? 1 : 2);
+        QVERIFY(l.a().IsEmpty());
+        QCOMPARE(l.a().Zeilenzahl(), 0);
+        QCOMPARE(l.a().RecNo(), -1);
+        QVERIFY(l.a().FieldByName("ANR").IsNull());
+        QVERIFY(!gezeigt.isEmpty());  // the bound controls were told
+    }
+
     // Two workstations: a modify or delete must change exactly one row.
     void modifyAndDeleteChangeExactlyOneRow_data()
     {

@@ -96,6 +96,17 @@ EigenerServer::EigenerServer() : m_ordner(QDir::tempPath() + "/kav-server-XXXXXX
     }
 }
 
+bool EigenerServer::bereit() const
+{
+    if (m_laeuft)
+        return true;
+    if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
+        QTest::qFail("a second Firebird server did not start (scripts/fb-test-server)", __FILE__, __LINE__);
+    else
+        QTest::qSkip("no Firebird server could be started here (scripts/fb-test-server)", __FILE__, __LINE__);
+    return false;
+}
+
 void EigenerServer::anhalten()
 {
     if (m_laeuft)

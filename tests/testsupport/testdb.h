@@ -29,6 +29,11 @@ public:
     EigenerServer& operator=(const EigenerServer&) = delete;
 
     bool laeuft() const { return m_laeuft; }
+    // Whether it runs; when not, the test is skipped, or failed where scripts/test has
+    // started its own server (one more must start there too). A test starts so:
+    //   kavtest::EigenerServer server;
+    //   if (!server.bereit()) return;
+    bool bereit() const;
     void anhalten();  // returns when the server process has ended
 
 private:
