@@ -7,6 +7,7 @@
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/oberflaeche.h"
+#include "settings/zeilenfeld.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ namespace {
 
 QLineEdit* suchfeld(const char* name, QWidget* parent)
 {
-    auto* sb = new QLineEdit(parent);
+    auto* sb = new kav::ui::Zeilenfeld(parent);
     sb->setObjectName(QLatin1String(name));
     sb->setClearButtonEnabled(true);
     sb->setFixedWidth(200);

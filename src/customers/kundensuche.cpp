@@ -8,6 +8,7 @@
 #include "settings/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/oberflaeche.h"
+#include "settings/zeilenfeld.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,7 @@ TDlg_KundenSuche::TDlg_KundenSuche(QWidget* parent)
     auto feld = [this](QLineEdit*& edit, const char* name, const QString& beschriftung, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 70, 20);
-        edit = new QLineEdit(this);
+        edit = new kav::ui::Zeilenfeld(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(90, y, 240, 24);
         lbl->setBuddy(edit);

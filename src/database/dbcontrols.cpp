@@ -5,13 +5,11 @@
 #include "settings/anwendung.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -198,7 +196,7 @@ void Bindung::anzeigen()
 // DBEdit
 
 DBEdit::DBEdit(QWidget* parent)
-    : QLineEdit(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] { m_bindung.textSpeichern(text()); })
+    : Zeilenfeld(parent), GebundenesControl(this, [this] { anzeigen(); }, [this] { m_bindung.textSpeichern(text()); })
 {
     kav::geschuetztVerbinden(this, &QLineEdit::textEdited, this, [this] { benutzerText(text(), cursorPosition()); });
     anzeigen();
@@ -231,54 +229,14 @@ void DBEdit::focusOutEvent(QFocusEvent* e)
         m_bindung.speichernBeimVerlassen();
 }
 
-void DBEdit::keyPressEvent(QKeyEvent* e)
+void DBEdit::einfuegen(const QString& zeile)
 {
-    if (e->matches(QKeySequence::Paste) && validator() && !isReadOnly()) {
-        einfuegen(QGuiApplication::clipboard()->text());
-        e->accept();
+    if (!validator()) {
+        Zeilenfeld::einfuegen(zeile);
         return;
     }
-    QLineEdit::keyPressEvent(e);
-}
-
-void DBEdit::mouseReleaseEvent(QMouseEvent* e)
-{
-    // The X11 selection, pasted by the middle button.
-    QClipboard* ablage = QGuiApplication::clipboard();
-    if (e->button() == Qt::MiddleButton && validator() && !isReadOnly() && ablage->supportsSelection()) {
-        deselect();
-        einfuegen(ablage->text(QClipboard::Selection));
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(e);
-}
-
-void DBEdit::contextMenuEvent(QContextMenuEvent* e)
-{
-    QMenu* menue = createStandardContextMenu();
-    menue->setAttribute(Qt::WA_DeleteOnClose);
-    if (validator()) {
-        // The menu's paste goes the way of Ctrl+V. Qt names the entry with its own text.
-        const QString einfuegenText = QLineEdit::tr("&Paste");
-        for (QAction* a : menue->actions()) {
-            if (a->text().section(QLatin1Char('\t'), 0, 0) != einfuegenText)
-                continue;
-            disconnect(a, &QAction::triggered, this, nullptr);
-            connect(a, &QAction::triggered, this, [this] {
-                if (!isReadOnly())
-                    einfuegen(QGuiApplication::clipboard()->text());
-            });
-        }
-    }
-    menue->popup(e->globalPos());
-}
-
-void DBEdit::einfuegen(const QString& text)
-{
-    // A value copied elsewhere often comes with a blank or a line break around it (a
-    // spreadsheet cell ends with one): the value is what counts.
-    const QString wert = text.trimmed();
+    // A value copied elsewhere often comes with a blank around it: the value is what counts.
+    const QString wert = zeile.trimmed();
     const int anfang = hasSelectedText() ? selectionStart() : cursorPosition();
     QString neu = this->text();
     neu.replace(anfang, hasSelectedText() ? selectionLength() : 0, wert);
@@ -386,6 +344,9 @@ DBComboBox::DBComboBox(QWidget* parent)
       })
 {
     setEditable(true);
+    auto* zeile = new kav::ui::Zeilenfeld(this);  // in place of Qt's plain line
+    zeile->setPalette(palette());
+    setLineEdit(zeile);
     setInsertPolicy(QComboBox::NoInsert);
     // Qt matches the text against the list when the line edit is left, without regard to
     // case, and then puts the list's spelling in and reports the item as activated. The

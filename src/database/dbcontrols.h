@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/datasource.h"
+#include "settings/zeilenfeld.h"
 
 #include <QAbstractTableModel>
 #include <QCalendarWidget>
@@ -87,25 +88,22 @@ protected:
     Bindung m_bindung;
 };
 
-// Single-line edit; accepts no more than the column's characters. An edit with a
-// validator (numbers, dates) takes a pasted value without the blanks and line breaks
+// Single-line edit; accepts no more than the column's characters, and pasted text as one
+// line. An edit with a validator (numbers, dates) takes a pasted value without the blanks
 // around it, and refuses one it cannot take with the column's conversion message.
-class DBEdit : public QLineEdit, public GebundenesControl {
+class DBEdit : public kav::ui::Zeilenfeld, public GebundenesControl {
     Q_OBJECT
 public:
     explicit DBEdit(QWidget* parent = nullptr);
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
+    void einfuegen(const QString& zeile) override;
     // A text the user gave the control, typed or chosen.
     void benutzerText(const QString& text, int cursor);
 
 private:
     void anzeigen();
-    void einfuegen(const QString& text);
 };
 
 // What a number edit lets through: digits, signs, the exponent and the decimal separator.
@@ -136,7 +134,8 @@ private:
     int m_eingefuegtBis = 0;
 };
 
-// Editable combo box; its items (a pick list) are the window's business.
+// Editable combo box; its items (a pick list) are the window's business. Its line takes
+// pasted text as one line, as DBEdit does.
 class DBComboBox : public QComboBox, public GebundenesControl {
     Q_OBJECT
 public:

@@ -1,12 +1,11 @@
 #include "masterdata/eingabefeld.h"
 
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
 Eingabefeld::Eingabefeld(int grenze, bool nurZiffern, QWidget* parent)
-    : QLineEdit(parent), m_grenze(grenze), m_nurZiffern(nurZiffern)
+    : Zeilenfeld(parent), m_grenze(grenze), m_nurZiffern(nurZiffern)
 {
 }
 
@@ -40,21 +39,21 @@ void Eingabefeld::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    begrenzt([&] { QLineEdit::keyPressEvent(event); });
+    begrenzt([&] { Zeilenfeld::keyPressEvent(event); });
 }
 
 void Eingabefeld::inputMethodEvent(QInputMethodEvent* event)
 {
-    begrenzt([&] { QLineEdit::inputMethodEvent(event); });
+    begrenzt([&] { Zeilenfeld::inputMethodEvent(event); });
 }
 
 void Eingabefeld::dropEvent(QDropEvent* event)
 {
-    begrenzt([&] { QLineEdit::dropEvent(event); });
+    begrenzt([&] { Zeilenfeld::dropEvent(event); });
 }
 
-void Eingabefeld::contextMenuEvent(QContextMenuEvent* event)
+void Eingabefeld::einfuegen(const QString& zeile)
 {
-    // The menu's "paste" runs inside the base handler.
-    begrenzt([&] { QLineEdit::contextMenuEvent(event); });
+    // Every paste: Ctrl+V, the context menu's, the middle button's.
+    begrenzt([&] { Zeilenfeld::einfuegen(zeile); });
 }

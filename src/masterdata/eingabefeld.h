@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QLineEdit>
+#include "settings/zeilenfeld.h"
 
-class QContextMenuEvent;
 class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 
 // A one-line entry field whose limits hold for what the user types or pastes only: a
 // value put in by the program (a stored text longer than the limit) is shown whole and
-// can be shortened, but no input makes a text longer than the limit.
-class Eingabefeld : public QLineEdit {
+// can be shortened, but no input makes a text longer than the limit. Pasted text comes in
+// as one line.
+class Eingabefeld : public kav::ui::Zeilenfeld {
     Q_OBJECT
 public:
     // grenze: most characters the user can bring in; 0 for none.
@@ -23,7 +23,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void einfuegen(const QString& zeile) override;
 
 private:
     template <typename F>

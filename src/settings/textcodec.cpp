@@ -157,4 +157,42 @@ QString singleLine(QString text)
     return text.replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
+namespace {
+// The length of the line break at i, 0 where there is none: CR LF, and each of LF, CR,
+// VT, FF, NEL and the line and paragraph separators, the characters Unicode breaks at.
+qsizetype breakAt(QStringView text, qsizetype i)
+{
+    switch (text[i].unicode()) {
+    case u'\r':
+        return i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return 1;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+QString pastedLine(const QString& text)
+{
+    QString zeile;
+    zeile.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (const qsizetype umbruch = breakAt(text, i)) {
+            i += umbruch;
+            if (i < text.size())
+                zeile += u' ';
+            continue;
+        }
+        zeile += text[i] == u'\t' ? QChar(u' ') : text[i];
+        ++i;
+    }
+    return zeile;
+}
+
 } // namespace kav::text

@@ -45,6 +45,12 @@ QByteArray markOf(Encoding encoding);  // empty for 8-bit text
 // pick-list entry) must stay on its one line.
 QString singleLine(QString text);
 
+// The text a one-line entry field takes in at once (a paste, a drop, an input method's
+// commit): a line break at its end is dropped (a copied spreadsheet cell ends with one),
+// every other line break (CR LF counts as one) and every tab becomes a blank. So the
+// field holds what a list and a pick-list file show of it.
+QString pastedLine(const QString& text);
+
 bool fitsWindows1252(const QString& text);
 QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(const QString& text);  // only for text that fits

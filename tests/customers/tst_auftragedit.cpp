@@ -8,6 +8,7 @@
 #include "settings/mandant.h"
 #include "settings/meldungen.h"
 #include "settings/picklist.h"
+#include "testsupport/einfuegen.h"
 #include "testsupport/scriptedboxes.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QtTest>
 
 using kav::db::DatasetState;
+using kavtest::Einfuegeweg;
+using kavtest::einfuegenAusDemMenue;
 
 namespace {
 
@@ -101,24 +104,6 @@ QStringList eintraege(const QComboBox* c)
     for (int i = 0; i < c->count(); ++i)
         out << c->itemText(i);
     return out;
-}
-
-// "Einfügen" from the control's context menu, by a click as the user does it.
-void einfuegenAusDemMenue(QWidget* w)
-{
-    QContextMenuEvent ereignis(QContextMenuEvent::Mouse, QPoint(6, 6), w->mapToGlobal(QPoint(6, 6)));
-    QApplication::sendEvent(w, &ereignis);
-    QMenu* m = nullptr;
-    QTRY_VERIFY((m = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
-    // The entry that shows the paste shortcut.
-    const QString kuerzel = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction* einfuegen = nullptr;
-    for (QAction* a : m->actions())
-        if (a->text().section(u'\t', 1) == kuerzel)
-            einfuegen = a;
-    QVERIFY(einfuegen && einfuegen->isEnabled());
-    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(einfuegen).center());
-    QTRY_VERIFY(!m->isVisible());
 }
 
 } // namespace
@@ -763,6 +748,75 @@ private slots:
         const QString spalte = e->bindung().dataField();
         QCOMPARE(f.a().FieldByName(spalte).DisplayText(), gespeichert);
         QCOMPARE(f.a().Modified(), meldungen.isEmpty());
+    }
+
+    // Text pasted or dropped into a pick-list box or a one-line field comes in as one line,
+    // and a pick-list box adds to its list and file exactly what it stored, so a later pick
+    // from the list is the same text.
+    void pastedTextIsOneLineInColumnAndPickList_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("datei");  // the pick list's, empty for a plain field
+        QTest::addColumn<Einfuegeweg>("weg");
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("glasses type, Ctrl+V") << "DBCBX_Brillenart" << "BRILLENART" << "BRILLENART.TXT"
+                                              << Einfuegeweg::StrgV << "Ein\nstärken\n" << "Ein stärken";
+        QTest::newRow("glasses type, Shift+Insert") << "DBCBX_Brillenart" << "BRILLENART" << "BRILLENART.TXT"
+                                                    << Einfuegeweg::UmschaltEinfg << "Lese\r\nbrille\r\n"
+                                                    << "Lese brille";
+        QTest::newRow("glasses type, from the menu") << "DBCBX_Brillenart" << "BRILLENART" << "BRILLENART.TXT"
+                                                     << Einfuegeweg::Menue << "Sport\tbrille\n" << "Sport brille";
+        QTest::newRow("designation, dropped") << "DBCBX_GlasBezeichR" << "GLASBEZEICHR" << "GBEZEICHNUNG.TXT"
+                                              << Einfuegeweg::Ablegen << "Pro\ngressiv\n" << "Pro gressiv";
+        QTest::newRow("frame line, input method") << "DBCBX_Fassunglinie" << "FASSUNGLINIE" << "FLINIE.TXT"
+                                                  << Einfuegeweg::Eingabemethode << "Ti\ttan\n" << "Ti tan";
+        // An entry copied from elsewhere with its break is no new entry.
+        QTest::newRow("a listed entry with a break") << "DBCBX_Brillenart" << "BRILLENART" << "BRILLENART.TXT"
+                                                     << Einfuegeweg::StrgV << "Gleitsicht\r\n" << "Gleitsicht";
+        QTest::newRow("frame colour, Ctrl+V") << "DBED_Fassungfarbe" << "FASSUNGFARBE" << ""
+                                              << Einfuegeweg::StrgV << "havanna\tbraun\r\n" << "havanna braun";
+    }
+    void pastedTextIsOneLineInColumnAndPickList()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, spalte);
+        QFETCH(QString, datei);
+        QFETCH(Einfuegeweg, weg);
+        QFETCH(QString, ablage);
+        QFETCH(QString, gespeichert);
+        Auftragsfenster f;
+        const QByteArray liste = QByteArray("\xEF\xBB\xBF") + "Gleitsicht\r\n";
+        if (!datei.isEmpty())
+            kavtest::writeBytes(Get_PicklistenPfad(datei), liste);
+        Laden_Picklisten();
+        f.kunde(1);
+        QVERIFY(f.a().Locate("ANR", 11));
+        f.zeigen();
+        auto* w = f.dlg.findChild<QWidget*>(feld);
+        QVERIFY(w);
+        f.tippen(w, "x");
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Delete);
+        kavtest::einfuegen(w, ablage, weg);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(w, Qt::Key_Tab);
+        QTRY_VERIFY(!w->hasFocus());
+        QCOMPARE(f.a().FieldByName(spalte).AsString(), gespeichert);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QCOMPARE(c->currentText(), gespeichert);
+            QStringList erwartet{"Gleitsicht"};
+            if (!erwartet.contains(gespeichert))
+                erwartet << gespeichert;
+            QCOMPARE(eintraege(c), erwartet);
+            QCOMPARE(QString::fromUtf8(kavtest::readBytes(Get_PicklistenPfad(datei)).mid(3)),
+                     erwartet.join("\r\n") + "\r\n");
+        }
+        QTest::mouseClick(f.dlg.BTN_AuftragSpeichern, Qt::LeftButton);
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.l.gespeicherterText("SELECT " + spalte + " FROM AUFTRAGTAB WHERE ANR = 11"), gespeichert);
     }
 
     // The remark takes no more than its 250 characters, typed or pasted, at once: what

@@ -2,6 +2,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/meldungen.h"
+#include "testsupport/einfuegen.h"
 #include "testsupport/testdb.h"
 
 #include <QClipboard>
@@ -10,6 +11,7 @@
 using kav::Antwort;
 using kav::Meldungsart;
 using kav::db::DatasetState;
+using kavtest::Einfuegeweg;
 using kavtest::Kundenfenster;
 
 namespace {
@@ -612,6 +614,69 @@ private slots:
         f.edit->BTN_KundeSpeichern->click();
         QVERIFY(f.boxen.boxes().isEmpty());
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND BEMERKUNG = '" + erwartet + "'"), 1);
+    }
+
+    // A one-line field takes pasted or dropped text as one line: a copied spreadsheet
+    // cell's closing break goes, other breaks and tabs are blanks. What is stored is what
+    // the field showed and what the customer list shows.
+    void pastedTextIsStoredAsOneLine_data()
+    {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<Einfuegeweg>("weg");
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("name, break at the end, Ctrl+V") << "DBED_Name" << "NAME" << Einfuegeweg::StrgV << "Müller\n"
+                                                      << "Müller";
+        QTest::newRow("name, spreadsheet cell, Shift+Insert") << "DBED_Name" << "NAME" << Einfuegeweg::UmschaltEinfg
+                                                            << "Müller\r\n" << "Müller";
+        QTest::newRow("place, break inside, Ctrl+V") << "DBED_Ort" << "ORT" << Einfuegeweg::StrgV << "Ham\nburg"
+                                                   << "Ham burg";
+        QTest::newRow("place, break inside, from the menu") << "DBED_Ort" << "ORT" << Einfuegeweg::Menue
+                                                          << "Ham\r\nburg\r\n" << "Ham burg";
+        QTest::newRow("first name, tab, Ctrl+V") << "DBED_Vorname" << "VORNAME" << Einfuegeweg::StrgV << "Anna\tB"
+                                               << "Anna B";
+        QTest::newRow("first name, tab, dropped") << "DBED_Vorname" << "VORNAME" << Einfuegeweg::Ablegen
+                                                << "Anna\tB\n" << "Anna B";
+        QTest::newRow("name, input method") << "DBED_Name" << "NAME" << Einfuegeweg::Eingabemethode << "Mül\nler\n"
+                                          << "Mül ler";
+        QTest::newRow("street, two cells of a row") << "DBED_Strasse" << "STRASSE" << Einfuegeweg::StrgV
+                                                  << "Hauptstr.\t5\r\n" << "Hauptstr. 5";
+        // Beyond the column's 30 characters the end gives way, as for any paste.
+        QTest::newRow("name longer than the column") << "DBED_Name" << "NAME" << Einfuegeweg::StrgV
+                                                   << "Müller-Lüdenscheidt\tWanne-Eickel-Hausen\n"
+                                                   << "Müller-Lüdenscheidt Wanne-Eick";
+    }
+    void pastedTextIsStoredAsOneLine()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, spalte);
+        QFETCH(Einfuegeweg, weg);
+        QFETCH(QString, ablage);
+        QFETCH(QString, gespeichert);
+        Kundenfenster f;
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        auto* e = f.edit->findChild<kav::db::DBEdit*>(feld);
+        QVERIFY(e);
+        Kundenfenster::betrete(e);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        kavtest::einfuegen(e, ablage, weg);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(e->text(), gespeichert);
+        f.edit->BTN_KundeSpeichern->click();
+        QVERIFY(f.boxen.boxes().isEmpty());
+        QCOMPARE(f.k().FieldByName(spalte).AsString(), gespeichert);
+        QCOMPARE(f.laden.gespeicherterText("SELECT " + spalte + " FROM KUNDENTAB WHERE KNR = 1"), gespeichert);
+        QCOMPARE(e->text(), gespeichert);
+        // The customer list's line of this customer.
+        const auto* liste = f.liste->DB_KundenlisteGrid->modell();
+        int spaltenNr = 0;
+        while (spaltenNr < liste->columnCount() && liste->spaltenFeld(spaltenNr) != spalte)
+            ++spaltenNr;
+        QCOMPARE(liste->index(liste->aktuelleZeile(), spaltenNr).data().toString(), gespeichert);
     }
 
     void layoutAndTabOrder()

@@ -1,6 +1,7 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "settings/mandant.h"
+#include "testsupport/einfuegen.h"
 
 using kavtest::Kundenfenster;
 
@@ -85,6 +86,54 @@ private slots:
         QTest::mouseClick(f.suche->BTN_Suchen, Qt::LeftButton);
         QCOMPARE(f.knr(), 5);
         f.neumannGespeichertNummerVerbraucht();
+    }
+
+    // A name pasted into a search box with a copied cell's closing break, or dropped there,
+    // searches as one line: the customer is found in full, not by the fallback on two
+    // letters (which here would find Bauer). Both search windows alike.
+    void aPastedSearchTextIsOneLine_data()
+    {
+        using kavtest::Einfuegeweg;
+        QTest::addColumn<QString>("feld");  // of the search dialog (ED_) or the customer list (SB_)
+        QTest::addColumn<Einfuegeweg>("weg");
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<QString>("gesucht");
+        QTest::newRow("search, name, Ctrl+V") << "ED_Name" << Einfuegeweg::StrgV << "Baum\r\n" << "Baum";
+        QTest::newRow("search, first name, from the menu") << "ED_Vorname" << Einfuegeweg::Menue << "Berta\n"
+                                                           << "Berta";
+        QTest::newRow("search, place, dropped") << "ED_Ort" << Einfuegeweg::Ablegen << "Bonn\r\n" << "Bonn";
+        QTest::newRow("list, name, Ctrl+V") << "SB_Name" << Einfuegeweg::StrgV << "Baum\n" << "Baum";
+        QTest::newRow("list, name, Shift+Insert") << "SB_Name" << Einfuegeweg::UmschaltEinfg << "Baum\r\n" << "Baum";
+        QTest::newRow("list, first name, from the menu") << "SB_Vorname" << Einfuegeweg::Menue << "Berta\r\n"
+                                                         << "Berta";
+        QTest::newRow("list, first name, dropped") << "SB_Vorname" << Einfuegeweg::Ablegen << "Berta\n" << "Berta";
+    }
+    void aPastedSearchTextIsOneLine()
+    {
+        QFETCH(QString, feld);
+        QFETCH(kavtest::Einfuegeweg, weg);
+        QFETCH(QString, ablage);
+        QFETCH(QString, gesucht);
+        Kundenfenster f({"INSERT INTO KUNDENTAB (KNR, NAME, VORNAME, ORT) VALUES (1, 'Bauer', 'Bernd', 'Berlin')",
+                         "INSERT INTO KUNDENTAB (KNR, NAME, VORNAME, ORT) VALUES (2, 'Baum', 'Berta', 'Bonn')"});
+        const bool liste = feld.startsWith("SB_");
+        QWidget* fenster = liste ? static_cast<QWidget*>(f.liste.get()) : f.suche.get();
+        Kundenfenster::aktiv(fenster);
+        auto* e = fenster->findChild<QLineEdit*>(feld);
+        QVERIFY(e);
+        Kundenfenster::betrete(e);
+        kavtest::einfuegen(e, ablage, weg);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(e->text(), gesucht);
+        if (liste) {
+            QTest::keyClick(e, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(f.suche->BTN_Suchen, Qt::LeftButton);
+            QVERIFY(f.edit->isVisible());  // a hit in full
+        }
+        QCOMPARE(f.knr(), 2);
+        QVERIFY(f.boxen.boxes().isEmpty());
     }
 
     void textsStayAndTheLabelFollowsTheCloseButton()

@@ -82,6 +82,13 @@ struct Laden {
         auto e = v->prepare(zaehlSql)->oeffnen();
         return e->next() ? int(e->ganzzahl(0)) : -1;
     }
+    // A committed text, the first column of the first row, as another workstation reads it.
+    QString gespeicherterText(const QString& sql)
+    {
+        const auto v = andere();
+        auto e = v->prepare(sql)->oeffnen();
+        return e->next() ? e->wert(0).toString() : QStringLiteral("(no row)");
+    }
     QList<int> anrs()
     {
         QList<int> out;

@@ -3,6 +3,7 @@
 #include "masterdata/mandantedit.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
+#include "testsupport/einfuegen.h"
 #include "testsupport/scriptedboxes.h"
 
 #include <QLineEdit>
@@ -57,6 +58,21 @@ QStringList abschnitt(const QString& text, const QString& section)
     return zeilen;
 }
 
+// The dialog shown on the tenant file above, read as at start-up.
+struct Stammdaten {
+    kavtest::DialogUmgebung umgebung;
+    const QString datei = umgebung.home.appDataPath() + "SELVARIN_MANDVERW.INI";
+    TDlg_MandantEdit dlg;
+
+    Stammdaten()
+    {
+        kavtest::writeBytes(datei, kMandantDatei);
+        mandantLesen(datei, 1);
+        dlg.FormCreate();
+        dlg.show();
+    }
+};
+
 } // namespace
 
 class TstMandantEdit : public QObject {
@@ -66,13 +82,9 @@ private slots:
 
     void speichernSchreibtDenGanzenAbschnitt()
     {
-        kavtest::DialogUmgebung umgebung;
-        const QString datei = umgebung.home.appDataPath() + "SELVARIN_MANDVERW.INI";
-        kavtest::writeBytes(datei, kMandantDatei);
-        mandantLesen(datei, 1);
-        TDlg_MandantEdit dlg;
-        dlg.FormCreate();
-        dlg.show();
+        Stammdaten s;
+        TDlg_MandantEdit& dlg = s.dlg;
+        const QString& datei = s.datei;
 
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Stammdaten"));
         QCOMPARE(kavtest::feldtext(&dlg, "ED_Firma"), QStringLiteral("Optik Sonnenschein"));
@@ -141,6 +153,56 @@ private slots:
 
         QTest::keyClick(firma, Qt::Key_Backspace);
         QCOMPARE(firma->text(), lang.chopped(1));
+    }
+
+    // Pasted or dropped text comes in as one line: a copied cell's closing break goes,
+    // other breaks and tabs are blanks. What a field holds is what is saved. A paste longer
+    // than the 30 characters is taken back whole.
+    void eingefuegterTextIstEineZeile_data()
+    {
+        using kavtest::Einfuegeweg;
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("schluessel");
+        QTest::addColumn<Einfuegeweg>("weg");
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("Name, Strg+V") << "ED_Name" << "NAM1" << Einfuegeweg::StrgV << "Müller\n" << "Müller";
+        QTest::newRow("Ort, Umschalt+Einfg") << "ED_Ort" << "ORT" << Einfuegeweg::UmschaltEinfg << "Ham\nburg"
+                                             << "Ham burg";
+        QTest::newRow("Vorname, Menü") << "ED_Vorname" << "NAM2" << Einfuegeweg::Menue << "Anna\tB\r\n" << "Anna B";
+        QTest::newRow("Firma, abgelegt") << "ED_Firma" << "FMA" << Einfuegeweg::Ablegen << "Optik\r\nMond\r\n"
+                                         << "Optik Mond";
+        QTest::newRow("E-Mail, Eingabemethode") << "ED_Email" << "MAIL" << Einfuegeweg::Eingabemethode
+                                                << "info@optik.example\n" << "info@optik.example";
+        QTest::newRow("30 Zeichen und Zeilenende") << "ED_Firma" << "FMA" << Einfuegeweg::StrgV
+                                                   << QString(30, u'x') + "\r\n" << QString(30, u'x');
+        QTest::newRow("zu lang, Strg+V") << "ED_Firma" << "FMA" << Einfuegeweg::StrgV
+                                         << QString(31, u'x') + "\n" << QString();
+        QTest::newRow("zu lang, Menü") << "ED_Firma" << "FMA" << Einfuegeweg::Menue << QString(31, u'x') + "\n"
+                                       << QString();
+    }
+    void eingefuegterTextIstEineZeile()
+    {
+        QFETCH(QString, feld);
+        QFETCH(QString, schluessel);
+        QFETCH(kavtest::Einfuegeweg, weg);
+        QFETCH(QString, ablage);
+        QFETCH(QString, gespeichert);
+        Stammdaten s;
+        QApplication::setActiveWindow(&s.dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&s.dlg));
+        auto* edit = s.dlg.findChild<QLineEdit*>(feld);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        kavtest::einfuegen(edit, ablage, weg);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(edit->text(), gespeichert);
+        kavtest::klicke(&s.dlg, "BTN_MandantSpeichern");
+        QVERIFY(abschnitt(kavtest::dateitext(s.datei), "Mandant1").contains(schluessel + "=" + gespeichert));
     }
 
     void verweigertesSchreiben()

@@ -10,6 +10,7 @@
 #include "settings/meldungen.h"
 #include "settings/picklist.h"
 #include "shell/eingabetaste.h"
+#include "testsupport/einfuegen.h"
 #include "testsupport/scriptedboxes.h"
 
 #include <QFile>
@@ -198,6 +199,37 @@ private slots:
         QCOMPARE(kavtest::feldtext(h.dlg.get(), "ED_Hersteller"), QString());
         QCOMPARE(h.auswahl(), -1);
         QCOMPARE(FHerstellerListe.Count(), 3);  // the list changes only by saving
+    }
+
+    // An entry pasted or dropped into the entry field is one line in the list and its file.
+    void eingefuegterEintragIstEineZeile_data()
+    {
+        using kavtest::Einfuegeweg;
+        QTest::addColumn<Einfuegeweg>("weg");
+        QTest::addColumn<QString>("ablage");
+        QTest::addColumn<QString>("eintrag");
+        QTest::newRow("Strg+V") << Einfuegeweg::StrgV << "Lindberg\r\n" << "Lindberg";
+        QTest::newRow("Menü") << Einfuegeweg::Menue << "Silhou\nette\n" << "Silhou ette";
+        QTest::newRow("abgelegt") << Einfuegeweg::Ablegen << "Ray\tBan" << "Ray Ban";
+    }
+    void eingefuegterEintragIstEineZeile()
+    {
+        QFETCH(kavtest::Einfuegeweg, weg);
+        QFETCH(QString, ablage);
+        QFETCH(QString, eintrag);
+        Hersteller h;
+        QApplication::setActiveWindow(h.dlg.get());
+        QVERIFY(QTest::qWaitForWindowActive(h.dlg.get()));
+        auto* ed = h.dlg->findChild<QLineEdit*>("ED_Hersteller");
+        ed->setFocus();
+        QTRY_VERIFY(ed->hasFocus());
+        kavtest::einfuegen(ed, ablage, weg);
+        if (QTest::currentTestFailed())
+            return;
+        kavtest::klicke(h.dlg.get(), "BTN_Uebernehmen");
+        kavtest::klicke(h.dlg.get(), "BTN_Speichern");
+        QCOMPARE(h.dlg->Eintraege(), (QStringList{"A", "B", "C", eintrag}));
+        QCOMPARE(kavtest::readBytes(h.datei), "A\r\nB\r\nC\r\n" + eintrag.toLatin1() + "\r\n");
     }
 
     void eingabefeldNimmtDreissigZeichen()

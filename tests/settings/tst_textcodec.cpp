@@ -52,6 +52,39 @@ private slots:
         QCOMPARE(encode(QStringLiteral("Ł"), Encoding::Utf8), QByteArray("\xEF\xBB\xBF\xC5\x81"));
     }
 
+    // What a one-line field takes from a paste: a copied spreadsheet cell's closing break
+    // goes, every other break and tab is a blank.
+    void pastedTextBecomesOneLine_data()
+    {
+        QTest::addColumn<QString>("eingefuegt");
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("plain") << "Müller" << "Müller";
+        QTest::newRow("LF at the end") << "Müller\n" << "Müller";
+        QTest::newRow("CR LF at the end") << "Müller\r\n" << "Müller";
+        QTest::newRow("CR at the end") << "Müller\r" << "Müller";
+        QTest::newRow("LF inside") << "Ham\nburg" << "Ham burg";
+        QTest::newRow("CR LF inside is one blank") << "Ham\r\nburg" << "Ham burg";
+        QTest::newRow("CR inside") << "Ham\rburg" << "Ham burg";
+        QTest::newRow("tab") << "Anna\tB" << "Anna B";
+        QTest::newRow("inside and at the end") << "Ein\nstärken\n" << "Ein stärken";
+        QTest::newRow("only the last break goes") << "Müller\n\n" << "Müller ";
+        QTest::newRow("spreadsheet row") << "Anna\tMüller\r\n" << "Anna Müller";
+        QTest::newRow("tab at the end stays a blank") << "Müller\t" << "Müller ";
+        QTest::newRow("break at the start") << "\nMüller" << " Müller";
+        QTest::newRow("blanks stay") << " Müller  " << " Müller  ";
+        QTest::newRow("only a break") << "\r\n" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("line and paragraph separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029)
+                                                       << "a b";
+        QTest::newRow("vertical tab, form feed, next line") << QString("a\vb\fc") + QChar(0x0085) + "d" << "a b c d";
+    }
+    void pastedTextBecomesOneLine()
+    {
+        QFETCH(QString, eingefuegt);
+        QFETCH(QString, zeile);
+        QCOMPARE(pastedLine(eingefuegt), zeile);
+    }
+
     void refusedWriteKeepsTheOldFile()
     {
         kavtest::TestHome home;

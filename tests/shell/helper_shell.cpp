@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/syscall.h>
 
 namespace kavtest {
@@ -144,6 +146,25 @@ bool ProgrammProzess::signalBeendet(int signal)
     const bool beendet = m_prozess.waitForFinished(5000) && m_prozess.exitStatus() == QProcess::NormalExit;
     log();
     return beendet;
+}
+
+QString xAusgabe(const QString& programm, const QStringList& argumente)
+{
+    QProcess p;
+    p.start(programm, argumente);
+    if (!p.waitForFinished(5000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool desktopDa()
+{
+    if (qEnvironmentVariableIsSet("KAV_DESKTOP_TEST") || std::system("xdpyinfo >/dev/null 2>&1") == 0)
+        return true;
+    std::printf("SKIP   : no X display to connect to (DISPLAY=\"%s\"): these tests need an X server with a "
+                "window manager; scripts/desktop-test BUILD_DIR runs them\n",
+                qgetenv("DISPLAY").constData());
+    return false;
 }
 
 } // namespace kavtest

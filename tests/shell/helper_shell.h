@@ -75,4 +75,13 @@ private:
     QByteArray m_log;
 };
 
+// What an X tool (xdotool, xprop, xwininfo) printed; empty when it failed.
+QString xAusgabe(const QString& programm, const QStringList& argumente);
+
+// For the main() of a desktop test: false, after saying why, where no X display answers
+// and scripts/desktop-test did not start the test; a bare ctest then skips it (code 77).
+// scripts/desktop-test gives it a display and a window manager and says so; there, a
+// display that does not answer is a failure.
+bool desktopDa();
+
 } // namespace kavtest

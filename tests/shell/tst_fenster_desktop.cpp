@@ -21,23 +21,12 @@
 #include <QtTest>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace kavtest;
 
 namespace {
 
 constexpr int kWarten = 5000;  // ms for the window manager to place or activate a window
-
-QString xAusgabe(const QString& programm, const QStringList& argumente)
-{
-    QProcess p;
-    p.start(programm, argumente);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
 
 // The window's outer frame as the X server has it: the client window's place and size
 // widened by the frame extents the window manager announced. Invalid while the window is
@@ -353,16 +342,11 @@ private slots:
 };
 
 // A bare ctest may run where there is no X display: the tests are skipped there (ctest's
-// skip code), saying what runs them. scripts/desktop-test gives them a display and a window
-// manager and says so; there, a display that does not answer is a failure.
+// skip code), saying what runs them.
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("KAV_DESKTOP_TEST") && std::system("xdpyinfo >/dev/null 2>&1") != 0) {
-        std::printf("SKIP   : no X display to connect to (DISPLAY=\"%s\"): these tests need an X server with a "
-                    "window manager; scripts/desktop-test BUILD_DIR runs them\n",
-                    qgetenv("DISPLAY").constData());
+    if (!desktopDa())
         return 77;
-    }
     QApplication app(argc, argv);
     TestFensterDesktop test;
     QTEST_SET_MAIN_SOURCE_PATH
