@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -499,23 +500,42 @@ bool TFRM_Main::eventFilter(QObject* objekt, QEvent* e)
     const bool klickbar = w == IMG_Ende || w == LBL_Mandant;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        if (!klickbar) {
-            Fenster_Ziehen(w, static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    case QEvent::MouseButtonDblClick: {
+        // The closing picture and the tenant label are clicked, not dragged: their press
+        // stays with them instead of reaching the header beneath.
+        if (klickbar)
             return true;
-        }
-        break;
-    case QEvent::MouseMove:
-        if (m_ziehQuelle == w) {
-            move(static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_ziehAbstand);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease: {
-        if (m_ziehQuelle == w) {
-            m_ziehQuelle = nullptr;
-            return true;
-        }
+        // Nothing moves yet: a click or a tap is a press and a release at one point, and a
+        // move started on the press would outlast a release the window system never saw.
         const auto* maus = static_cast<QMouseEvent*>(e);
+        m_druckQuelle = w;
+        m_druckPunkt = maus->globalPosition().toPoint();
+        m_druckKnopf = maus->button();
+        m_vonHand = false;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto* maus = static_cast<QMouseEvent*>(e);
+        if (m_druckQuelle != w)
+            break;
+        if (!(maus->buttons() & m_druckKnopf)) {
+            // Released where this window did not see it.
+            m_druckQuelle = nullptr;
+            break;
+        }
+        const QPoint global = maus->globalPosition().toPoint();
+        if (m_vonHand)
+            move(global - m_ziehAbstand);
+        else if ((global - m_druckPunkt).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance())
+            Fenster_Ziehen(global);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* maus = static_cast<QMouseEvent*>(e);
+        if (m_druckQuelle == w && maus->button() == m_druckKnopf) {
+            m_druckQuelle = nullptr;
+            return true;
+        }
         if (klickbar && maus->button() == Qt::LeftButton && w->rect().contains(maus->position().toPoint())) {
             if (w == IMG_Ende)
                 IMG_EndeClick();
@@ -531,12 +551,19 @@ bool TFRM_Main::eventFilter(QObject* objekt, QEvent* e)
     return false;
 }
 
-void TFRM_Main::Fenster_Ziehen(QWidget* quelle, QPoint global)
+void TFRM_Main::Fenster_Ziehen(QPoint global)
 {
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // The button is still held, so the window system's move takes over from here and ends
+    // with its release. It waits for the left button only: any other is followed by hand,
+    // as where the window system refuses.
+    if (m_druckKnopf == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+        m_druckQuelle = nullptr;
         return;
-    m_ziehQuelle = quelle;
-    m_ziehAbstand = global - pos();
+    }
+    // By hand the point pressed stays under the pointer.
+    m_vonHand = true;
+    m_ziehAbstand = m_druckPunkt - pos();
+    move(global - m_ziehAbstand);
 }
 
 // Commands.

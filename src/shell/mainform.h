@@ -114,7 +114,7 @@ private:
     void Datenbank_Verbinden(std::uint8_t n);
     void Neuer_Kunde_Befehl();
     void Mandant_Befehl();
-    void Fenster_Ziehen(QWidget* quelle, QPoint global);
+    void Fenster_Ziehen(QPoint global);
 
     bool dabatreiber_error = false;
     bool dabaexists_error = false;
@@ -127,8 +127,12 @@ private:
     std::unique_ptr<TINIWindowsObject> CommonINIWinObject;
 
     TEingabeFilter* AppMessage = nullptr;
-    // Moving by hand where the window system refuses to move the window itself.
-    QPointer<QWidget> m_ziehQuelle;
+    // A press on a surface that drags the window, until its release.
+    QPointer<QWidget> m_druckQuelle;
+    QPoint m_druckPunkt;
+    Qt::MouseButton m_druckKnopf = Qt::NoButton;
+    // Moving by hand where the window system does not move the window itself.
+    bool m_vonHand = false;
     QPoint m_ziehAbstand;
 };
 

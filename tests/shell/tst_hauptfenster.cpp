@@ -24,10 +24,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleHints>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <csignal>
@@ -80,6 +82,28 @@ QStringList texte(const ScriptedBoxes& boxen)
         t << b.text.trimmed();
     return t;
 }
+
+// The main window shown at 100, 100, and real mouse events through its platform window: the
+// press goes to the control under the pointer (what it ignores, to the one beneath), moves
+// and release to the control that took the press.
+struct MausAmHauptfenster {
+    TestHome home;
+    ScriptedBoxes boxen;
+    Programmlauf lauf;
+
+    // The control named, once the window is shown; nullptr where it could not be.
+    QWidget* zeigen(const QString& name)
+    {
+        lauf.erstellen();
+        if (!lauf.zeigen())
+            return nullptr;
+        boxen.clear();  // the missing database's box at the first activation
+        FRM_Main->move(100, 100);
+        return FRM_Main->findChild<QWidget*>(name);
+    }
+    static QWindow* fenster() { return FRM_Main->windowHandle(); }
+    static QPoint lokal(QPoint global) { return fenster()->mapFromGlobal(global); }
+};
 
 } // namespace
 
@@ -432,7 +456,9 @@ private slots:
         QVERIFY(!FRM_Main->isVisible());
     }
 
-    void ziehenBewegtDasFenster_data()
+    // The window moves only once the pointer has gone the drag distance with the button
+    // held; then the point pressed stays under the pointer until the release.
+    void ziehenErstAbDemZiehabstand_data()
     {
         QTest::addColumn<QString>("flaeche");
         QTest::addColumn<Qt::MouseButton>("knopf");
@@ -440,36 +466,84 @@ private slots:
         QTest::newRow("Logo") << "IMG_Logo" << Qt::LeftButton;
         QTest::newRow("Überschrift") << "LBL_Header" << Qt::LeftButton;
         QTest::newRow("Menüleiste") << "TB_Menu" << Qt::LeftButton;
+        QTest::newRow("Navigation") << "PAN_Navigation" << Qt::LeftButton;
         QTest::newRow("Navigation, rechte Taste") << "PAN_Navigation" << Qt::RightButton;
     }
 
-    void ziehenBewegtDasFenster()
+    void ziehenErstAbDemZiehabstand()
     {
         QFETCH(QString, flaeche);
         QFETCH(Qt::MouseButton, knopf);
-        TestHome home;
-        ScriptedBoxes boxen;
-        Programmlauf lauf;
-        lauf.erstellen();
-        QVERIFY(lauf.zeigen());
-        boxen.clear();  // the missing database's box at the first activation
-        FRM_Main->move(100, 100);
-        auto* w = FRM_Main->findChild<QWidget*>(flaeche);
+        MausAmHauptfenster m;
+        QWidget* w = m.zeigen(flaeche);
         QVERIFY(w);
-        const QPoint lokal(w->width() - 3, 3);
-        const QPoint start = w->mapToGlobal(lokal);
-        auto senden = [&](QEvent::Type art, QPoint global, Qt::MouseButton ausloeser, Qt::MouseButtons gedrueckt) {
-            QMouseEvent e(art, QPointF(w->mapFromGlobal(global)), QPointF(global), ausloeser, gedrueckt, {});
-            QApplication::sendEvent(w, &e);
-        };
-        senden(QEvent::MouseButtonPress, start, knopf, knopf);
-        senden(QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, knopf);
-        senden(QEvent::MouseButtonRelease, start + QPoint(30, 20), knopf, {});
-        QCOMPARE(FRM_Main->pos(), QPoint(130, 120));
+        QWindow* fenster = m.fenster();
+        const auto lokal = &MausAmHauptfenster::lokal;
+        const int abstand = QGuiApplication::styleHints()->startDragDistance();
+        QVERIFY(abstand > 1);
+        const QPoint start = w->mapToGlobal(QPoint(w->width() - 3, 3));
+        QCOMPARE(w->childAt(w->mapFromGlobal(start)), nullptr);
+        const QPoint knapp = start + QPoint(-(abstand - 1), 0);
+
+        // A click.
+        QTest::mouseClick(fenster, knopf, {}, lokal(start));
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        // A press that wanders less than the distance.
+        QTest::mousePress(fenster, knopf, {}, lokal(start));
+        QTest::mouseMove(fenster, lokal(knapp));
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        QTest::mouseRelease(fenster, knopf, {}, lokal(knapp));
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        // The same start, then on past the distance: a drag.
+        QTest::mousePress(fenster, knopf, {}, lokal(start));
+        QTest::mouseMove(fenster, lokal(knapp));
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        QTest::mouseMove(fenster, lokal(start + QPoint(-30, 20)));
+        QCOMPARE(FRM_Main->pos(), QPoint(70, 120));
+        QTest::mouseMove(fenster, lokal(start + QPoint(-50, 60)));
+        QCOMPARE(FRM_Main->pos(), QPoint(50, 160));
+        QTest::mouseRelease(fenster, knopf, {}, lokal(start + QPoint(-50, 60)));
         // Moving after the release drags nothing more.
-        senden(QEvent::MouseMove, start + QPoint(60, 60), Qt::NoButton, {});
-        QCOMPARE(FRM_Main->pos(), QPoint(130, 120));
-        QCOMPARE(boxen.boxes().size(), 0);
+        QTest::mouseMove(fenster, lokal(start + QPoint(-80, 90)));
+        QCOMPARE(FRM_Main->pos(), QPoint(50, 160));
+        QCOMPARE(m.boxen.boxes().size(), 0);
+    }
+
+    // The closing picture and the tenant label are clicked, not dragged: a press on them that
+    // wanders past the drag distance moves nothing, and its release over them is a click.
+    void klickbaresZiehtNicht_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("Endebild") << "IMG_Ende";
+        QTest::newRow("Mandant") << "LBL_Mandant";
+    }
+
+    void klickbaresZiehtNicht()
+    {
+        QFETCH(QString, element);
+        MausAmHauptfenster m;
+        QWidget* w = m.zeigen(element);
+        QVERIFY(w);
+        QWindow* fenster = m.fenster();
+        const auto lokal = &MausAmHauptfenster::lokal;
+        const QPoint start = w->mapToGlobal(QPoint(4, 4));
+        const QPoint weiter = start + QPoint(QGuiApplication::styleHints()->startDragDistance() + 2, 0);
+        QVERIFY(w->rect().contains(w->mapFromGlobal(weiter)));
+        QSignalSpy geschlossen(FRM_Main, &TFRM_Main::geschlossen);
+        QTest::mousePress(fenster, Qt::LeftButton, {}, lokal(start));
+        QTest::mouseMove(fenster, lokal(weiter));
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        QCOMPARE(geschlossen.size(), 0);
+        QWidget* gesehen = modalSchliessen([&] { QTest::mouseRelease(fenster, Qt::LeftButton, {}, lokal(weiter)); });
+        QCOMPARE(FRM_Main->pos(), QPoint(100, 100));
+        if (w == FRM_Main->IMG_Ende) {
+            QCOMPARE(gesehen, nullptr);
+            QCOMPARE(geschlossen.size(), 1);
+        } else {
+            QCOMPARE(gesehen, Dlg_MandantEdit);
+            QCOMPARE(geschlossen.size(), 0);
+        }
+        QCOMPARE(m.boxen.boxes().size(), 0);
     }
 
     void infofenster()
