@@ -86,31 +86,6 @@ QWidget* modalSchliessen(const std::function<void()>& ausloesen)
     return gesehen.data();
 }
 
-QString xWerkzeug(const QString& programm, const QStringList& argumente)
-{
-    QProcess p;
-    p.start(programm, argumente);
-    if (!p.waitForFinished(5000) || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool fensterverwalterLaeuft()
-{
-    return xWerkzeug(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-        .contains(QLatin1String("window id"));
-}
-
-bool ohneDesktop()
-{
-    if (qEnvironmentVariableIsSet("KAV_DESKTOP_TEST") || std::system("xdpyinfo >/dev/null 2>&1") == 0)
-        return false;
-    std::printf("SKIP   : no X display to connect to (DISPLAY=\"%s\"): these tests need an X server with a "
-                "window manager; scripts/desktop-test BUILD_DIR runs them\n",
-                qgetenv("DISPLAY").constData());
-    return true;
-}
-
 ProgrammProzess::ProgrammProzess()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -180,6 +155,12 @@ QString xAusgabe(const QString& programm, const QStringList& argumente)
     if (!p.waitForFinished(5000) || p.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+bool fensterverwalterLaeuft()
+{
+    return xAusgabe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains(QLatin1String("window id"));
 }
 
 bool desktopDa()

@@ -48,16 +48,6 @@ public:
 // Returns the modal dialog seen, or nullptr when none was opened modally.
 QWidget* modalSchliessen(const std::function<void()>& ausloesen);
 
-// For the desktop tests (tst_*_desktop). What an X tool prints; empty when it fails or
-// takes longer than five seconds.
-QString xWerkzeug(const QString& programm, const QStringList& argumente);
-// Whether a window manager has announced itself on the display.
-bool fensterverwalterLaeuft();
-// True where no X display answers and scripts/desktop-test did not start the test: it then
-// says so and what runs the desktop tests, and main() returns ctest's skip code 77. Under
-// scripts/desktop-test a display that does not answer is a failure instead.
-bool ohneDesktop();
-
 // The real program in a process of its own, in the test's home and on the test's platform;
 // killed at the end when still running.
 class ProgrammProzess {
@@ -85,8 +75,11 @@ private:
     QByteArray m_log;
 };
 
-// What an X tool (xdotool, xprop, xwininfo) printed; empty when it failed.
+// What an X tool (xdotool, xprop, xwininfo) printed; empty when it failed or took longer
+// than five seconds.
 QString xAusgabe(const QString& programm, const QStringList& argumente);
+// Whether a window manager has announced itself on the display.
+bool fensterverwalterLaeuft();
 
 // For the main() of a desktop test: false, after saying why, where no X display answers
 // and scripts/desktop-test did not start the test; a bare ctest then skips it (code 77).

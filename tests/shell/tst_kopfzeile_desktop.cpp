@@ -33,7 +33,7 @@ constexpr int kWarten = 5000;  // ms for the window manager and the program to a
 
 void xdotool(const QStringList& argumente)
 {
-    xWerkzeug(QStringLiteral("xdotool"), argumente);
+    xAusgabe(QStringLiteral("xdotool"), argumente);
 }
 
 QStringList zahlen(QPoint p)
@@ -51,7 +51,7 @@ void tippen(QPoint global)
 // a null point while it is not mapped.
 QPoint xOrt(const QWidget* w)
 {
-    const QString info = xWerkzeug(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
+    const QString info = xAusgabe(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
     const auto wert = [&info](const char* name) {
         const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info);
         return m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -316,7 +316,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (ohneDesktop())
+    if (!desktopDa())
         return 77;
     QApplication app(argc, argv);
     TestKopfzeileDesktop test;
