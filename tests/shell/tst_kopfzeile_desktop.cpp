@@ -314,9 +314,10 @@ private slots:
     }
 
     // A flick, as a touchpad sends it: press, moves past the drag distance and release in one
-    // go, so the program may see the moves only after the button is up again. The window
-    // then stays where the flick left it (where it was, or moved by the flick's way) when
-    // the pointer goes on without a button, and the next click is taken.
+    // go. The test's own process runs the program and waits for xdotool meanwhile, so the
+    // program sees the moves only after the button is up at the X server, as a busy one does.
+    // The window goes the flick's way and stays there when the pointer goes on without a
+    // button, and the next click is taken.
     void wischenLaesstLos_data()
     {
         QTest::addColumn<QPoint>("punkt");
@@ -339,18 +340,14 @@ private slots:
         wisch += QStringList{"mouseup", "1"};
         xdotool(wisch);
         QTRY_COMPARE_WITH_TIMEOUT(zeuge.losgelassen, 1, kWarten);
-        // Settled where the program and the X server agree.
-        const auto abgelegt = [&] {
-            const QPoint ort = xOrt(FRM_Main);
-            return (ort == start || ort == start + weg) && FRM_Main->pos() == ort;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(abgelegt(), qPrintable("window at " + text(xOrt(FRM_Main))), kWarten);
-        const QPoint ort = xOrt(FRM_Main);
+        const QPoint ziel = start + weg;
+        QTRY_COMPARE_WITH_TIMEOUT(text(xOrt(FRM_Main)), text(ziel), kWarten);
+        QCOMPARE(text(FRM_Main->pos()), text(ziel));
         // The pointer goes on without a button, then clicks "Kunden Suche".
         xdotool(QStringList{"mousemove"} + zahlen(druck + weg + QPoint(150, 120)));
         tippen(mitte(FRM_Main->BTN_KundenSuche));
         QTRY_VERIFY2_WITH_TIMEOUT(Dlg_KundenSuche->isVisible(), "the click after the flick was lost", kWarten);
-        QCOMPARE(text(xOrt(FRM_Main)), text(ort));
+        QCOMPARE(text(xOrt(FRM_Main)), text(ziel));
     }
 };
 
