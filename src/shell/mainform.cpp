@@ -27,6 +27,7 @@
 #include "shell/eingabetaste.h"
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"
+#include "shell/zeiger_x11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -194,6 +196,17 @@ void TFRM_Main::aufbauen()
                        static_cast<QWidget*>(PAN_Navigation), static_cast<QWidget*>(IMG_Ende),
                        static_cast<QWidget*>(LBL_Mandant)})
         w->installEventFilter(this);
+
+    m_zugWache = new QTimer(this);
+    m_zugWache->setInterval(20);
+    kav::geschuetztVerbinden(m_zugWache, &QTimer::timeout, this, [this] {
+        const std::optional<bool> gehalten = kav::shell::linkeTasteGehalten();
+        if (gehalten.value_or(false))
+            return;
+        m_zugWache->stop();
+        if (gehalten)
+            kav::shell::fensterZugAbbrechen(windowHandle());
+    });
 }
 
 void TFRM_Main::menueAufbauen()
@@ -555,9 +568,17 @@ void TFRM_Main::Fenster_Ziehen(QPoint global)
 {
     // The button is still held, so the window system's move takes over from here and ends
     // with its release. It waits for the left button only: any other is followed by hand,
-    // as where the window system refuses.
-    if (m_druckKnopf == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+    // as where the window system refuses. A quick flick is released before its moves get
+    // here; the window manager would then wait for a release long gone and drag the window
+    // with the bare pointer. The queued moves up to that release move it by hand instead.
+    const std::optional<bool> gehalten = kav::shell::linkeTasteGehalten();
+    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true) && windowHandle()
+        && windowHandle()->startSystemMove()) {
         m_druckQuelle = nullptr;
+        // Released between the question and the window manager taking the pointer, it would
+        // wait all the same: once the button is up, a move still running is called off.
+        if (gehalten)
+            m_zugWache->start();
         return;
     }
     // By hand the point pressed stays under the pointer.

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QToolBar;
 class TEingabeFilter;
 namespace kav::ui {
@@ -134,6 +135,8 @@ private:
     // Moving by hand where the window system does not move the window itself.
     bool m_vonHand = false;
     QPoint m_ziehAbstand;
+    // Runs while the window manager's move may still wait for the release.
+    QTimer* m_zugWache = nullptr;
 };
 
 extern TFRM_Main* FRM_Main;

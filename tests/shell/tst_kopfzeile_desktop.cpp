@@ -312,6 +312,43 @@ private slots:
         QCOMPARE(text(QPoint(iniLesen(ini, "Settings", "xpos").toInt(), iniLesen(ini, "Settings", "ypos").toInt())),
                  text(abgelegt));
     }
+
+    // A flick, as a touchpad sends it: press, moves past the drag distance and release in one
+    // go. The test's own process runs the program and waits for xdotool meanwhile, so the
+    // program sees the moves only after the button is up at the X server, as a busy one does.
+    // The window goes the flick's way and stays there when the pointer goes on without a
+    // button, and the next click is taken.
+    void wischenLaesstLos_data()
+    {
+        QTest::addColumn<QPoint>("punkt");
+        QTest::newRow("Kopf") << QPoint(300, 40);
+        QTest::newRow("Navigation") << QPoint(540, 130);
+    }
+
+    void wischenLaesstLos()
+    {
+        QFETCH(QPoint, punkt);
+        Kopfzeilenlauf k;
+        QVERIFY(k.starten());
+        Mauszeuge zeuge;
+        const QPoint start = xOrt(FRM_Main);
+        const QPoint druck = start + punkt;
+        const QPoint weg(100, 80);
+        QStringList wisch = QStringList{"mousemove"} + zahlen(druck) + QStringList{"mousedown", "1"};
+        for (const QPoint schritt : {QPoint(20, 10), QPoint(60, 40), weg})
+            wisch += QStringList{"mousemove"} + zahlen(druck + schritt);
+        wisch += QStringList{"mouseup", "1"};
+        xdotool(wisch);
+        QTRY_COMPARE_WITH_TIMEOUT(zeuge.losgelassen, 1, kWarten);
+        const QPoint ziel = start + weg;
+        QTRY_COMPARE_WITH_TIMEOUT(text(xOrt(FRM_Main)), text(ziel), kWarten);
+        QCOMPARE(text(FRM_Main->pos()), text(ziel));
+        // The pointer goes on without a button, then clicks "Kunden Suche".
+        xdotool(QStringList{"mousemove"} + zahlen(druck + weg + QPoint(150, 120)));
+        tippen(mitte(FRM_Main->BTN_KundenSuche));
+        QTRY_VERIFY2_WITH_TIMEOUT(Dlg_KundenSuche->isVisible(), "the click after the flick was lost", kWarten);
+        QCOMPARE(text(xOrt(FRM_Main)), text(ziel));
+    }
 };
 
 int main(int argc, char** argv)
