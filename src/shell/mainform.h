@@ -15,6 +15,9 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class TEingabeFilter;
+namespace kav {
+class FensterRahmenZiel;
+}
 namespace kav::ui {
 class GradientPanel;
 }
@@ -125,6 +128,8 @@ private:
     std::unique_ptr<TININummernkreisObject> NummernkreisINIObject;
     std::unique_ptr<TINIDruckvorschauObject> DruckvorschauINIObject;
     std::unique_ptr<TINIWindowsObject> CommonINIWinObject;
+    // The header is the borderless window's title bar.
+    kav::FensterRahmenZiel* m_rahmenZiel = nullptr;
 
     TEingabeFilter* AppMessage = nullptr;
     // Moving by hand where the window system refuses to move the window itself.
