@@ -142,7 +142,14 @@ void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
     // frame: the toolkit would keep positioning a window moved before it exists by its
     // frame, and window managers differ in placing by the frame.
     m_gesehen = rahmenZiel();
-    legen(m_fenster, m_gesehen, m_rahmen, aufX11(m_fenster));
+    legen(m_fenster, m_gesehen, m_rahmen, innenLegen());
+}
+
+bool FensterRahmenZiel::innenLegen() const
+{
+    // A borderless window is its own frame: placed as the toolkit does it, which icewm keeps
+    // to partly off the screen, as it does not for its client area.
+    return aufX11(m_fenster) && !m_fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 QRect FensterRahmenZiel::rahmenZiel() const
@@ -182,7 +189,7 @@ bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
         if (!event->spontaneous()) {
             // Unannounced on X11 (fluxbox answers only for windows it manages): the frame it
             // had when last shown, else none until it is mapped.
-            m_innenLegen = aufX11(m_fenster);
+            m_innenLegen = innenLegen();
             if (const std::optional<QMargins> angekuendigt = angekuendigterRahmen(m_fenster))
                 m_rahmen = *angekuendigt;
             else if (m_innenLegen)

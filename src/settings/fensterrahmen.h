@@ -79,6 +79,7 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    bool innenLegen() const;
     QRect rahmenZiel() const;
     void platzieren();
     void pruefen();

@@ -153,7 +153,10 @@ std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
             xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr), &std::free);
         const Antwort<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
-        const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass);
+        // A borderless window may get no frame extents at all (icewm).
+        const std::optional<QMargins> rahmen = fenster->windowFlags().testFlag(Qt::FramelessWindowHint)
+            ? rahmenAusmass(c, w, ausmass).value_or(QMargins())
+            : rahmenAusmass(c, w, ausmass);
         if (z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE && rahmen) {
             const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr),
                                                      &std::free);
