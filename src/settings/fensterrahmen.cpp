@@ -149,7 +149,7 @@ bool FensterRahmenZiel::innenLegen() const
 {
     // A borderless window is its own frame: placed as the toolkit does it, which icewm keeps
     // to partly off the screen, as it does not for its client area.
-    return aufX11(m_fenster) && !m_fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
+    return aufX11() && !m_fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
 }
 
 QRect FensterRahmenZiel::rahmenZiel() const
@@ -260,7 +260,7 @@ void FensterRahmenZiel::pruefen()
     m_gerahmt = true;
     m_gerahmtMit = x->rahmen;
     m_rahmen = x->rahmen;
-    m_innenLegen = true;
+    m_innenLegen = innenLegen();
     const QRect ziel = rahmenZiel();
     m_gesehen = ziel;
     if (x->innen + x->rahmen != ziel)

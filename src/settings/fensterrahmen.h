@@ -20,8 +20,8 @@ QMargins fensterRahmen(const QWidget* fenster);
 // before showing; none where no window manager answers (no X11, offscreen, none running).
 std::optional<QMargins> angekuendigterRahmen(QWidget* fenster);
 
-// The window lives on an X server.
-bool aufX11(const QWidget* fenster);
+// The program's windows live on an X server.
+bool aufX11();
 
 // A shown window as the X server has it while a window manager manages it: its client
 // area and the frame around it; none off X11 or without a window manager. `warten`: just

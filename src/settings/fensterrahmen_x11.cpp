@@ -1,6 +1,7 @@
 // The one piece of window placement that speaks X11 itself: asking the window manager,
-// before it maps a window, which frame it will put around it. Elsewhere (offscreen, no
-// X server) there is no answer and windows count as frameless.
+// before it maps a window, which frame it will put around it; reading where it put the
+// frame; asking it to put a mapped window elsewhere. Elsewhere (offscreen, no X server)
+// there are no answers and the toolkit places windows alone.
 #include "settings/fensterrahmen.h"
 
 #include <QDeadlineTimer>
@@ -92,7 +93,7 @@ std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_a
 
 } // namespace
 
-bool aufX11(const QWidget*)
+bool aufX11()
 {
     return x11Verbindung() != nullptr;
 }
@@ -126,9 +127,8 @@ std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
 
     const QDeadlineTimer frist(kAntwortMs);
     do {
-        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass)) {
+        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass))
             return rahmen;
-        }
         QThread::msleep(1);
     } while (!frist.hasExpired());
     stummerFensterManager = manager;
