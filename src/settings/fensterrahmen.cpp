@@ -158,17 +158,20 @@ QRect FensterRahmenZiel::rahmenZiel() const
     const QSize angelegt = m_fenster->size().grownBy(rahmen);
     QRect ziel(m_ziel.topLeft(), QSize(m_ziel.width() > 0 ? m_ziel.width() : angelegt.width(),
                                        m_ziel.height() > 0 ? m_ziel.height() : angelegt.height()));
+    // The window keeps within its minimum and maximum: where it can be reached is judged
+    // for the size it takes, and once more where the free area is smaller than its minimum.
+    const auto begrenzt = [this, &rahmen](QSize aussen) {
+        return aussen.shrunkBy(rahmen)
+            .expandedTo(m_fenster->minimumSize())
+            .boundedTo(m_fenster->maximumSize())
+            .grownBy(rahmen);
+    };
     // Only a title bar counts; without one nothing is corrected.
     const int titel = m_titel >= 0 ? m_titel : titelHoehe(rahmen);
     const QList<QRect> flaechen = verfuegbareFlaechen();
+    ziel.setSize(begrenzt(ziel.size()));
     ziel = erreichbarerRahmen(ziel, titel, flaechen);
-    // The window keeps within its minimum and maximum: the frame goes to the place for the
-    // size it takes.
-    ziel.setSize(ziel.size()
-                     .shrunkBy(rahmen)
-                     .expandedTo(m_fenster->minimumSize())
-                     .boundedTo(m_fenster->maximumSize())
-                     .grownBy(rahmen));
+    ziel.setSize(begrenzt(ziel.size()));
     ziel.moveTopLeft(erreichbarerRahmen(ziel, titel, flaechen).topLeft());
     return ziel;
 }

@@ -206,6 +206,10 @@ private slots:
         QTest::newRow("Kundenliste rechts oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status"
                                                         << 0 << true << QList<int>{frei.right() - 30, frei.top() - 50, 900, 560, 1}
                                                         << QRect(frei.right() + 1 - 900, frei.top(), 900, 560);
+        // Below its minimum there too: the whole title bar of the size it takes comes onto it.
+        QTest::newRow("Kundenliste rechts oben hinaus, unter Mindestgroesse")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
+            << QList<int>{frei.right() - 30, frei.top() - 50, 200, 100, 1} << QRect(-1, frei.top(), 0, 0);
         QTest::newRow("Kundenliste groesser als der Bildschirm")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
             << QList<int>{-5, -24, frei.width() + 200, frei.height() + 100, 1} << frei;
@@ -253,8 +257,11 @@ private slots:
         // Placed where it was stored, or where it could be reached: the frame's top-left,
         // and for a resizable dialog the frame's outer size (a 0: as laid out); in the
         // second run and at every further showing the frame the user saw first.
+        // An expected x of -1: the frame's right edge on the free area's.
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
         const auto passt = [&](const QRect& r) {
-            return r.isValid() && r.topLeft() == erwartet.topLeft()
+            const QPoint ecke(erwartet.x() == -1 ? frei.right() + 1 - r.width() : erwartet.x(), erwartet.y());
+            return r.isValid() && r.topLeft() == ecke
                 && (!veraenderbar || erwartet.width() == 0 || r.width() == erwartet.width())
                 && (!veraenderbar || erwartet.height() == 0 || r.height() == erwartet.height())
                 && (!ersterRahmen.isValid() || r == ersterRahmen);
@@ -315,6 +322,8 @@ private slots:
                 geschrieben[2] = ersterRahmen.width();
                 geschrieben[3] = ersterRahmen.height();
             }
+            if (ersterRahmen.isValid() && erwartet.x() == -1)
+                geschrieben[0] = ersterRahmen.x();
             QCOMPARE(section(pfad, sectionName), geschrieben);
         }
     }
