@@ -223,8 +223,9 @@ bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        // The window manager's and the user's moves and resizes while shown.
-        if (m_platziert && m_fenster->isVisible()) {
+        // The window manager's and the user's moves and resizes while shown, as the X server
+        // has them: the toolkit's own view lags behind a window manager's quick moves.
+        if (m_platziert && m_fenster->isVisible() && !gesehenLesen()) {
             const QMargins rahmen = fensterRahmen(m_fenster);
             m_gesehen = m_fenster->geometry() + (rahmen.isNull() ? m_rahmen : rahmen);
         }
@@ -242,12 +243,12 @@ QRect FensterRahmenZiel::gesehen()
     return m_gesehen;
 }
 
-void FensterRahmenZiel::gesehenLesen()
+bool FensterRahmenZiel::gesehenLesen()
 {
-    // The toolkit learns of the window manager's moves only later, and some not at all;
-    // the X server has them.
-    if (const std::optional<Gerahmt> x = gerahmt(m_fenster, false))
+    const std::optional<Gerahmt> x = gerahmt(m_fenster, false);
+    if (x)
         m_gesehen = x->innen + x->rahmen;
+    return x.has_value();
 }
 
 void FensterRahmenZiel::pruefen()

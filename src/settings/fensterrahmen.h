@@ -83,7 +83,7 @@ private:
     QRect rahmenZiel() const;
     void platzieren();
     void pruefen();
-    void gesehenLesen();
+    bool gesehenLesen();
 
     QWidget* m_fenster;
     int m_titel;
