@@ -80,9 +80,7 @@ private slots:
     {
         useGermanLocale();
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        QVERIFY2(!xAusgabe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                      .contains(QLatin1String("not found")),
-                 "no window manager on this display");
+        QVERIFY2(fensterverwalterLaeuft(), "no window manager on this display");
     }
 
     // The first activation (reopened dialogs, then the start-up error box) happens without
