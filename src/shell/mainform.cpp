@@ -576,7 +576,8 @@ void TFRM_Main::Fenster_Ziehen(QPoint global)
         && windowHandle()->startSystemMove()) {
         m_druckQuelle = nullptr;
         // Released between the question and the window manager taking the pointer, it would
-        // wait all the same: once the button is up, a move still running is called off.
+        // wait all the same: once the button is up, a move still running is called off
+        // (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a click).
         if (gehalten)
             m_zugWache->start();
         return;
