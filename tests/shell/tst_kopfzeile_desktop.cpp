@@ -240,12 +240,17 @@ private slots:
                     return !box;
                 if (!box || !box->isActiveWindow())
                     return false;
-                frage = box->text().trimmed();
                 const auto knoepfe = box->buttons();
                 const auto ja = std::find_if(knoepfe.cbegin(), knoepfe.cend(),
                                              [&](QAbstractButton* b) { return b->text() == antwort; });
+                // Where the X server shows the box: the toolkit may not know yet where the
+                // window manager put it.
+                const QPoint ecke = xOrt(box);
+                if (ja != knoepfe.cend() && ecke.isNull())
+                    return false;
+                frage = box->text().trimmed();
                 if (ja != knoepfe.cend())
-                    tippen(box->mapToGlobal(QPoint(0, 0)) + (*ja)->mapTo(box, (*ja)->rect().center()));
+                    tippen(ecke + (*ja)->mapTo(box, (*ja)->rect().center()));
                 else
                     xdotool({"key", antwort});
                 return false;
