@@ -10,6 +10,7 @@
 #include "testsupport/testsupport.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -161,6 +162,18 @@ bool fensterverwalterLaeuft()
 {
     return xAusgabe(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
         .contains(QLatin1String("window id"));
+}
+
+QPoint xOrt(const QWidget* w)
+{
+    const QString info = xAusgabe(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
+    const auto wert = [&info](const char* name) {
+        const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    if (!info.contains(QLatin1String("IsViewable")))
+        return {};
+    return {wert("Absolute upper-left X"), wert("Absolute upper-left Y")};
 }
 
 bool desktopDa()

@@ -80,6 +80,9 @@ private:
 QString xAusgabe(const QString& programm, const QStringList& argumente);
 // Whether a window manager has announced itself on the display.
 bool fensterverwalterLaeuft();
+// Where the X server shows a top-level window's client area, its top-left corner; a null
+// point while it is not mapped. The toolkit may not know yet where a window manager put it.
+QPoint xOrt(const QWidget* w);
 
 // For the main() of a desktop test: false, after saying why, where no X display answers
 // and scripts/desktop-test did not start the test; a bare ctest then skips it (code 77).

@@ -20,10 +20,13 @@ using namespace kavtest;
 
 namespace {
 
-// A click of the X server's own pointer at the middle of the widget.
+// A click of the X server's own pointer at the middle of the widget, where the X server
+// shows it.
 void klick(QWidget* w, const char* knopf)
 {
-    const QPoint p = w->mapToGlobal(w->rect().center());
+    QPoint ecke;
+    QTRY_VERIFY_WITH_TIMEOUT(!(ecke = xOrt(w->window())).isNull(), 5000);
+    const QPoint p = ecke + w->mapTo(w->window(), w->rect().center());
     xAusgabe(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                                          QStringLiteral("click"), QLatin1String(knopf)});
 }

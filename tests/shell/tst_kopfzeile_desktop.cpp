@@ -47,20 +47,6 @@ void tippen(QPoint global)
     xdotool(QStringList{"mousemove"} + zahlen(global) + QStringList{"click", "1"});
 }
 
-// Where the X server shows the window's top-left corner (the main window has no frame);
-// a null point while it is not mapped.
-QPoint xOrt(const QWidget* w)
-{
-    const QString info = xAusgabe(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
-    const auto wert = [&info](const char* name) {
-        const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)")).match(info);
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
-    };
-    if (!info.contains(QLatin1String("IsViewable")))
-        return {};
-    return {wert("Absolute upper-left X"), wert("Absolute upper-left Y")};
-}
-
 QString text(QPoint p)
 {
     return QStringLiteral("%1, %2").arg(p.x()).arg(p.y());
