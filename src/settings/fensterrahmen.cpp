@@ -23,6 +23,9 @@ QMargins fensterRahmen(const QWidget* fenster)
 
 namespace {
 
+// The frame the window manager last put around a window of the program.
+QMargins zuletztGerahmt;
+
 // The frame a window is about to get, where no window manager announces it: as the
 // toolkit's platform knows it (the offscreen one draws its own).
 QMargins bekannterRahmen(const QWidget* fenster)
@@ -191,12 +194,13 @@ bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
         // Shown by the program, not yet mapped: placed once, for the frame it will get.
         if (!event->spontaneous()) {
             // Unannounced on X11 (fluxbox answers only for windows it manages): the frame it
-            // had when last shown, else none until it is mapped.
+            // had when last shown, else the one the window manager last gave a window of the
+            // program, else none until it is mapped.
             m_innenLegen = innenLegen();
             if (const std::optional<QMargins> angekuendigt = angekuendigterRahmen(m_fenster))
                 m_rahmen = *angekuendigt;
             else if (m_innenLegen)
-                m_rahmen = m_gerahmt ? m_gerahmtMit : QMargins();
+                m_rahmen = m_gerahmt ? m_gerahmtMit : zuletztGerahmt;
             else
                 m_rahmen = bekannterRahmen(m_fenster);
             platzieren();
@@ -263,6 +267,8 @@ void FensterRahmenZiel::pruefen()
         return;
     m_gerahmt = true;
     m_gerahmtMit = x->rahmen;
+    if (titelHoehe(x->rahmen) > 0)
+        zuletztGerahmt = x->rahmen;
     m_rahmen = x->rahmen;
     m_innenLegen = innenLegen();
     const QRect ziel = rahmenZiel();
