@@ -8,7 +8,7 @@
 #include "customers/kundenliste.h"
 #include "customers/kundenlogik.h"
 #include "database/daba.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "settings/mandant.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "database/nummernsuche.h"
 #include "database/zahlformat.h"
 #include "printing/auftragsdokument.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "settings/mandant.h"
 
 #include <QLocale>

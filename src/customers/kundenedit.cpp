@@ -5,11 +5,11 @@
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "settings/oberflaeche.h"
+#include "oberflaeche/oberflaeche.h"
 
 #include <QDate>
 #include <QLabel>

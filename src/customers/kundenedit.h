@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/dbcontrols.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/fensterdialog.h"
 
 #include <cstdint>
 

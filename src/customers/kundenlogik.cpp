@@ -4,7 +4,7 @@
 #include "database/daba.h"
 #include "database/dataset.h"
 #include "database/nummernsuche.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <limits>
 

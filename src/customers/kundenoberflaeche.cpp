@@ -1,7 +1,7 @@
 #include "customers/kundenoberflaeche.h"
 
-#include "settings/anwendung.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/meldungen.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database/dbcontrols.h"
-#include "settings/boxpresenter.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/boxpresenter.h"
 
 #include <QColor>
 #include <QProgressBar>

@@ -5,10 +5,10 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/oberflaeche.h"
-#include "settings/zeilenfeld.h"
+#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/zeilenfeld.h"
 
 #include <QLabel>
 #include <QLineEdit>

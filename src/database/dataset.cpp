@@ -4,7 +4,7 @@
 #include "database/datasetintern.h"
 #include "database/fbclient.h"
 #include "database/zahlformat.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 #include "database/connection.h"
 #include "database/datasetintern.h"
 #include "database/fbclient.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 namespace kav::db {
 

@@ -4,7 +4,7 @@
 // and a few small helpers. Nothing outside them includes this.
 
 #include "database/dataset.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QStringList>
 

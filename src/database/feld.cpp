@@ -2,7 +2,7 @@
 
 #include "database/datasetintern.h"
 #include "database/zahlformat.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 
 #include "database/connection.h"
 #include "database/fbclient.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <algorithm>
 #include <limits>

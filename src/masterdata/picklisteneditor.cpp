@@ -9,10 +9,10 @@
 #include "masterdata/glashersteller.h"
 #include "masterdata/glasverguetung.h"
 #include "masterdata/verwaltungsrahmen.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
-#include "settings/meldungen.h"
+#include "basis/fehler.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/picklist.h"
 
 #include <QFileInfo>

@@ -4,12 +4,12 @@
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"
 #include "printing/qrencoder.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/bilder.h"
+#include "oberflaeche/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "settings/oberflaeche.h"
+#include "oberflaeche/oberflaeche.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "printing/printpreview.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 
 class QToolButton;
 class QPushButton;

@@ -2,10 +2,10 @@
 
 #include "printing/druckerdialoge.h"
 #include "printing/qrencoder.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
-#include "settings/oberflaeche.h"
+#include "basis/fehler.h"
+#include "oberflaeche/oberflaeche.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #include "customers/auftragslogik.h"
 #include "printing/qrencoder.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QtTest>

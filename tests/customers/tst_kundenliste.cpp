@@ -1,7 +1,7 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/picklist.h"
 
 #include <QHeaderView>

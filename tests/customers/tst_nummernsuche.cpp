@@ -2,7 +2,7 @@
 #include "customers/kundenlogik.h"
 #include "database/daba.h"
 #include "database/nummernsuche.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "settings/mandant.h"
 #include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"

@@ -2,7 +2,7 @@
 
 #include "database/daba.h"
 #include "testsupport/testdb.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QCoreApplication>

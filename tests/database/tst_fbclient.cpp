@@ -2,7 +2,7 @@
 #include "database/fbclient.h"
 #include "testsupport/testdb.h"
 #include "settings/eigenerordner.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
 #include "helper_fehler.h"

@@ -2,7 +2,7 @@
 
 #include "testsupport/testdb.h"
 #include "settings/appenvironment.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 #include "settings/inifile.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"

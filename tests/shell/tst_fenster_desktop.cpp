@@ -3,11 +3,11 @@
 // window's own activation. The offscreen platform has no frames and no activation.
 #include "customers/kundenedit.h"
 #include "printing/druckvorschau.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/meldungen.h"
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"
 #include "settings/appenvironment.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 #include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
