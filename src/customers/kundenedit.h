@@ -7,7 +7,7 @@
 
 class QPushButton;
 
-namespace kav::kunden {
+namespace kav::ui {
 class DatensatzGrid;
 }
 
@@ -43,7 +43,7 @@ public:
     kav::db::DBEdit* DBED_Mobil = nullptr;
     kav::db::DBEdit* DBED_Email = nullptr;
     kav::db::DBMemo* DBME_Bemerkung = nullptr;
-    kav::kunden::DatensatzGrid* DB_AuftragGrid = nullptr;
+    kav::ui::DatensatzGrid* DB_AuftragGrid = nullptr;
     QPushButton* BTN_NeuerKunde = nullptr;
     QPushButton* BTN_KundeSpeichern = nullptr;
     QPushButton* BTN_KundeLoeschen = nullptr;
