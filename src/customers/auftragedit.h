@@ -1,8 +1,8 @@
 #pragma once
 
 #include "customers/auftragslogik.h"
-#include "oberflaeche/dbcontrols.h"
 #include "oberflaeche/boxpresenter.h"
+#include "oberflaeche/dbcontrols.h"
 #include "oberflaeche/fensterdialog.h"
 
 #include <memory>

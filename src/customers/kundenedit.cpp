@@ -7,10 +7,10 @@
 #include "database/zahlformat.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "oberflaeche/oberflaeche.h"
 
 #include <QDate>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/datensatzgrid.h"
-#include "settings/appenvironment.h"
 #include "oberflaeche/oberflaeche.h"
 #include "oberflaeche/zeilenfeld.h"
+#include "settings/appenvironment.h"
 
 #include <QAction>
 #include <QHBoxLayout>

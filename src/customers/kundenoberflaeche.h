@@ -1,7 +1,7 @@
 #pragma once
 
-#include "oberflaeche/dbcontrols.h"
 #include "oberflaeche/boxpresenter.h"
+#include "oberflaeche/dbcontrols.h"
 
 #include <QWidget>
 

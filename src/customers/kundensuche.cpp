@@ -7,9 +7,9 @@
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
-#include "settings/appenvironment.h"
 #include "oberflaeche/oberflaeche.h"
 #include "oberflaeche/zeilenfeld.h"
+#include "settings/appenvironment.h"
 
 #include <QLabel>
 #include <QLineEdit>

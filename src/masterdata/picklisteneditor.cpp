@@ -1,5 +1,6 @@
 #include "masterdata/picklisteneditor.h"
 
+#include "basis/fehler.h"
 #include "masterdata/brillenart.h"
 #include "masterdata/eingabefeld.h"
 #include "masterdata/fassunghersteller.h"
@@ -10,9 +11,8 @@
 #include "masterdata/glasverguetung.h"
 #include "masterdata/verwaltungsrahmen.h"
 #include "oberflaeche/anwendung.h"
-#include "settings/appenvironment.h"
-#include "basis/fehler.h"
 #include "oberflaeche/meldungen.h"
+#include "settings/appenvironment.h"
 #include "settings/picklist.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "oberflaeche/anwendung.h"
 
-#include "oberflaeche/boxpresenter.h"
 #include "basis/fehler.h"
+#include "oberflaeche/boxpresenter.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

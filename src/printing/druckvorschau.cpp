@@ -1,16 +1,16 @@
 #include "printing/druckvorschau.h"
 
 #include "database/daba.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/bilder.h"
+#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/wartecursor.h"
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"
 #include "printing/qrencoder.h"
-#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "oberflaeche/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "oberflaeche/oberflaeche.h"
-#include "oberflaeche/wartecursor.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

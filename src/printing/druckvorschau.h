@@ -6,8 +6,8 @@
 #include <QRect>
 #include <functional>
 
-#include "printing/printpreview.h"
 #include "oberflaeche/fensterdialog.h"
+#include "printing/printpreview.h"
 
 class QToolButton;
 class QPushButton;

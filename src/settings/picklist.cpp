@@ -1,7 +1,7 @@
 #include "settings/picklist.h"
 
-#include "settings/appenvironment.h"
 #include "basis/fehler.h"
+#include "settings/appenvironment.h"
 #include "settings/mandant.h"
 #include "settings/textfile.h"
 

@@ -1,8 +1,8 @@
 #include "shell/infoform.h"
 
 #include "oberflaeche/anwendung.h"
-#include "settings/appenvironment.h"
 #include "oberflaeche/oberflaeche.h"
+#include "settings/appenvironment.h"
 #include "shell/imagemodul.h"
 
 #include <QLabel>

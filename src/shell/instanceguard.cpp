@@ -1,4 +1,5 @@
 #include "shell/instanceguard.h"
+
 #include "oberflaeche/anwendung.h"
 #include "settings/eigenerordner.h"
 

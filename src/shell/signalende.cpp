@@ -1,7 +1,7 @@
 #include "shell/signalende.h"
 
-#include "oberflaeche/anwendung.h"
 #include "basis/fehler.h"
+#include "oberflaeche/anwendung.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>

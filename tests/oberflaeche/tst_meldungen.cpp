@@ -1,5 +1,5 @@
-#include "oberflaeche/anwendung.h"
 #include "basis/fehler.h"
+#include "oberflaeche/anwendung.h"
 #include "oberflaeche/meldungen.h"
 #include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
