@@ -4,11 +4,11 @@
 // with the index on the orders' customer number), the next free order and customer
 // numbers, and the memory the rows take. Every time is the median of several runs in
 // this process, printed with the fastest and slowest run.
+#include "basis/fehler.h"
 #include "customers/auftragslogik.h"
 #include "customers/kundenliste.h"
 #include "customers/kundenlogik.h"
 #include "database/daba.h"
-#include "settings/fehler.h"
 #include "settings/mandant.h"
 
 #include <QApplication>

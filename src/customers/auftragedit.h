@@ -1,9 +1,9 @@
 #pragma once
 
 #include "customers/auftragslogik.h"
-#include "database/dbcontrols.h"
-#include "settings/boxpresenter.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/boxpresenter.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/fensterdialog.h"
 
 #include <memory>
 #include <vector>

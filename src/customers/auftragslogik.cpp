@@ -1,12 +1,12 @@
 #include "customers/auftragslogik.h"
 
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/dataset.h"
 #include "database/fbclient.h"
 #include "database/nummernsuche.h"
 #include "database/zahlformat.h"
 #include "printing/auftragsdokument.h"
-#include "settings/fehler.h"
 #include "settings/mandant.h"
 
 #include <QLocale>

@@ -5,11 +5,12 @@
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "settings/oberflaeche.h"
 
 #include <QDate>
 #include <QLabel>
@@ -98,14 +99,14 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     DBME_Bemerkung->setDataField(QStringLiteral("BEMERKUNG"));
     DBME_Bemerkung->setDataSource(kunden);
 
-    DB_AuftragGrid = new kav::kunden::DatensatzGrid(
+    DB_AuftragGrid = new kav::ui::DatensatzGrid(
         auftraege, {QStringLiteral("ANR"), QStringLiteral("BRILLENART"), QStringLiteral("AUFTRAGDATUM")},
         {QStringLiteral("AuftrNr"), QString(), QStringLiteral("Datum")}, this);
     DB_AuftragGrid->setObjectName(QStringLiteral("DB_AuftragGrid"));
     DB_AuftragGrid->setGeometry(330, 12, 345, 400);
     // The date column shows a whole date in this system's font; the glasses type gives
     // up what it needs.
-    const int datumBreite = std::max(71, kav::kunden::spaltenBreite(DB_AuftragGrid, kav::format::datum(QDate(2000, 12, 28))));
+    const int datumBreite = std::max(71, kav::ui::spaltenBreite(DB_AuftragGrid, kav::format::datum(QDate(2000, 12, 28))));
     DB_AuftragGrid->setColumnWidth(0, 57);
     DB_AuftragGrid->setColumnWidth(1, 147 - (datumBreite - 71));
     DB_AuftragGrid->setColumnWidth(2, datumBreite);

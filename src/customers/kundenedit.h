@@ -1,13 +1,13 @@
 #pragma once
 
-#include "database/dbcontrols.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/fensterdialog.h"
 
 #include <cstdint>
 
 class QPushButton;
 
-namespace kav::kunden {
+namespace kav::ui {
 class DatensatzGrid;
 }
 
@@ -43,7 +43,7 @@ public:
     kav::db::DBEdit* DBED_Mobil = nullptr;
     kav::db::DBEdit* DBED_Email = nullptr;
     kav::db::DBMemo* DBME_Bemerkung = nullptr;
-    kav::kunden::DatensatzGrid* DB_AuftragGrid = nullptr;
+    kav::ui::DatensatzGrid* DB_AuftragGrid = nullptr;
     QPushButton* BTN_NeuerKunde = nullptr;
     QPushButton* BTN_KundeSpeichern = nullptr;
     QPushButton* BTN_KundeLoeschen = nullptr;

@@ -4,10 +4,12 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/aktivitaetsanzeige.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
-#include "settings/oberflaeche.h"
-#include "settings/zeilenfeld.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -57,7 +59,7 @@ TDlg_Kundenliste::TDlg_Kundenliste(QWidget* parent)
     such->addWidget(new QLabel(QStringLiteral("Name"), suchleiste));
     SB_Name = suchfeld("SB_Name", suchleiste);
     such->addWidget(SB_Name);
-    AI_ActInd = new kav::kunden::Aktivitaetsanzeige(suchleiste);
+    AI_ActInd = new kav::ui::Aktivitaetsanzeige(suchleiste);
     AI_ActInd->setObjectName(QStringLiteral("AI_ActInd"));
     AI_ActInd->setFixedWidth(60);
     such->addWidget(AI_ActInd);
@@ -70,7 +72,7 @@ TDlg_Kundenliste::TDlg_Kundenliste(QWidget* parent)
     kav::geschuetztVerbinden(SB_Vorname, &QLineEdit::returnPressed, this, &TDlg_Kundenliste::SB_VornameInvokeSearch);
     layout->addWidget(suchleiste);
 
-    DB_KundenlisteGrid = new kav::kunden::DatensatzGrid(
+    DB_KundenlisteGrid = new kav::ui::DatensatzGrid(
         Daba ? &Daba->kunden_datasource : nullptr,
         {QStringLiteral("KNR"), QStringLiteral("ANREDE"), QStringLiteral("TITEL"), QStringLiteral("VORNAME"),
          QStringLiteral("NAME"), QStringLiteral("STRASSE"), QStringLiteral("PLZ"), QStringLiteral("ORT"),

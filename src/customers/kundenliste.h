@@ -1,11 +1,11 @@
 #pragma once
 
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 
 class QLineEdit;
 class QPushButton;
 
-namespace kav::kunden {
+namespace kav::ui {
 class Aktivitaetsanzeige;
 class DatensatzGrid;
 }
@@ -23,8 +23,8 @@ public:
 
     QLineEdit* SB_Name = nullptr;
     QLineEdit* SB_Vorname = nullptr;
-    kav::kunden::Aktivitaetsanzeige* AI_ActInd = nullptr;
-    kav::kunden::DatensatzGrid* DB_KundenlisteGrid = nullptr;
+    kav::ui::Aktivitaetsanzeige* AI_ActInd = nullptr;
+    kav::ui::DatensatzGrid* DB_KundenlisteGrid = nullptr;
     QPushButton* BTN_NeuerKunde = nullptr;
     QPushButton* BTN_KundeBearbeiten = nullptr;
     QPushButton* BTN_KundeLoeschen = nullptr;

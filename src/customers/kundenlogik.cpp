@@ -1,10 +1,10 @@
 #include "customers/kundenlogik.h"
 
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/daba.h"
 #include "database/dataset.h"
 #include "database/nummernsuche.h"
-#include "settings/fehler.h"
 
 #include <limits>
 

@@ -5,10 +5,11 @@
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/aktivitaetsanzeige.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
-#include "settings/oberflaeche.h"
-#include "settings/zeilenfeld.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ TDlg_KundenSuche::TDlg_KundenSuche(QWidget* parent)
     LBL_keinergebnis->setGeometry(90, 110, 200, 26);
     LBL_keinergebnis->hide();
 
-    AI_ActInd = new kav::kunden::Aktivitaetsanzeige(this);
+    AI_ActInd = new kav::ui::Aktivitaetsanzeige(this);
     AI_ActInd->setObjectName(QStringLiteral("AI_ActInd"));
     AI_ActInd->setGeometry(295, 115, 35, 16);
 

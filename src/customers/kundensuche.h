@@ -1,12 +1,12 @@
 #pragma once
 
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace kav::kunden {
+namespace kav::ui {
 class Aktivitaetsanzeige;
 }
 
@@ -21,7 +21,7 @@ public:
     QLineEdit* ED_Vorname = nullptr;
     QLineEdit* ED_Ort = nullptr;
     QLabel* LBL_keinergebnis = nullptr;
-    kav::kunden::Aktivitaetsanzeige* AI_ActInd = nullptr;
+    kav::ui::Aktivitaetsanzeige* AI_ActInd = nullptr;
     QPushButton* BTN_Suchen = nullptr;
     QPushButton* BTN_Schliessen = nullptr;
 

@@ -1,7 +1,7 @@
 #include "database/connection.h"
 
+#include "basis/fehler.h"
 #include "database/dataset.h"
-#include "settings/fehler.h"
 
 #include <QtGlobal>
 

@@ -1,10 +1,10 @@
 #include "database/dataset.h"
 
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/datasetintern.h"
 #include "database/fbclient.h"
 #include "database/zahlformat.h"
-#include "settings/fehler.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
 // Dataset: opening and closing, insert, edit, post, cancel, delete, settling a pending
 // record, reading again, and the state taken and given back around a unit of work.
 
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/datasetintern.h"
 #include "database/fbclient.h"
-#include "settings/fehler.h"
 
 namespace kav::db {
 

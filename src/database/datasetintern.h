@@ -3,8 +3,8 @@
 // What the parts of Dataset (dataset*.cpp, feld.cpp) share: the layout of a compact row
 // and a few small helpers. Nothing outside them includes this.
 
+#include "basis/fehler.h"
 #include "database/dataset.h"
-#include "settings/fehler.h"
 
 #include <QStringList>
 

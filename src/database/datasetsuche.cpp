@@ -1,7 +1,7 @@
 // Dataset: Locate and its relatives, searching the compact rows in place.
 
+#include "basis/fehler.h"
 #include "database/datasetintern.h"
-#include "settings/fehler.h"
 
 #include <string>
 

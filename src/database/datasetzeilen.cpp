@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace kav::db {
 
@@ -84,17 +86,18 @@ private:
     int m_start;
 };
 
-} // namespace
-
-QByteArray Dataset::kodieren(const std::vector<QVariant>& werte) const
+// Builds the row of `quelle` into `b`, field by field. A null field sets its bit; a null
+// text keeps its place in the text table, empty. `quelle` answers for field i: istNull,
+// ganzzahl, einfach, datum, text.
+template <typename Quelle>
+void zeileBauen(Zeilenbauer& b, const std::vector<int>& orte, const std::vector<std::unique_ptr<Feld>>& felder,
+                const Quelle& quelle)
 {
-    Zeilenbauer b(m_layout->nullBytes, m_layout->textTabelle, m_layout->textStart);
     b.beginne();
-    for (size_t i = 0; i < m_felder.size(); ++i) {
-        const QVariant& v = werte[i];
-        const int ort = m_layout->ort[i];
-        const FeldTyp typ = m_felder[i]->DataType();
-        if (v.isNull()) {
+    for (size_t i = 0; i < felder.size(); ++i) {
+        const int ort = orte[i];
+        const FeldTyp typ = felder[i]->DataType();
+        if (quelle.istNull(i)) {
             b.null(int(i));
             if (istText(typ))
                 b.text(ort, {});
@@ -102,22 +105,52 @@ QByteArray Dataset::kodieren(const std::vector<QVariant>& werte) const
         }
         switch (typ) {
         case FeldTyp::Integer:
-            b.fest(ort, qint32(v.toInt()));
+            b.fest(ort, qint32(quelle.ganzzahl(i)));
             break;
         case FeldTyp::SmallInt:
-            b.fest(ort, qint16(v.toInt()));
+            b.fest(ort, qint16(quelle.ganzzahl(i)));
             break;
         case FeldTyp::Float:
-            b.fest(ort, v.toFloat());
+            b.fest(ort, float(quelle.einfach(i)));
             break;
         case FeldTyp::Date:
-            b.fest(ort, qint32(v.toDate().toJulianDay()));
+            b.fest(ort, qint32(quelle.datum(i).toJulianDay()));
             break;
         case FeldTyp::VarChar:
-            b.text(ort, v.toString().toUtf8());
+            b.text(ort, quelle.text(i));
             break;
         }
     }
+}
+
+// The edit buffer's values, one a field.
+struct AusWerten {
+    const std::vector<QVariant>& werte;
+    bool istNull(size_t i) const { return werte[i].isNull(); }
+    int ganzzahl(size_t i) const { return werte[i].toInt(); }
+    float einfach(size_t i) const { return werte[i].toFloat(); }
+    QDate datum(size_t i) const { return werte[i].toDate(); }
+    QByteArray text(size_t i) const { return werte[i].toString().toUtf8(); }
+};
+
+// The fetched row under the result's cursor; `spalten` holds each field's column in the
+// result, -1 where the query has none (read as null).
+struct AusErgebnis {
+    const fb::Ergebnis& ergebnis;
+    const std::vector<int>& spalten;
+    bool istNull(size_t i) const { return spalten[i] < 0 || ergebnis.istNull(spalten[i]); }
+    std::int64_t ganzzahl(size_t i) const { return ergebnis.ganzzahl(spalten[i]); }
+    float einfach(size_t i) const { return ergebnis.einfach(spalten[i]); }
+    QDate datum(size_t i) const { return ergebnis.datum(spalten[i]); }
+    QByteArrayView text(size_t i) const { return ergebnis.textUtf8(spalten[i]); }
+};
+
+} // namespace
+
+QByteArray Dataset::kodieren(const std::vector<QVariant>& werte) const
+{
+    Zeilenbauer b(m_layout->nullBytes, m_layout->textTabelle, m_layout->textStart);
+    zeileBauen(b, m_layout->ort, m_felder, AusWerten{werte});
     return b.fertig();
 }
 
@@ -140,36 +173,9 @@ void Dataset::lesen()
     }
     std::vector<QByteArray> zeilen;
     Zeilenbauer b(m_layout->nullBytes, m_layout->textTabelle, m_layout->textStart);
+    const AusErgebnis zeile{*e, quelle};
     while (e->next()) {
-        b.beginne();
-        for (size_t i = 0; i < m_felder.size(); ++i) {
-            const int c = quelle[i];
-            const int ort = m_layout->ort[i];
-            const FeldTyp typ = m_felder[i]->DataType();
-            if (c < 0 || e->istNull(c)) {
-                b.null(int(i));
-                if (istText(typ))
-                    b.text(ort, {});
-                continue;
-            }
-            switch (typ) {
-            case FeldTyp::Integer:
-                b.fest(ort, qint32(e->ganzzahl(c)));
-                break;
-            case FeldTyp::SmallInt:
-                b.fest(ort, qint16(e->ganzzahl(c)));
-                break;
-            case FeldTyp::Float:
-                b.fest(ort, e->einfach(c));
-                break;
-            case FeldTyp::Date:
-                b.fest(ort, qint32(e->datum(c).toJulianDay()));
-                break;
-            case FeldTyp::VarChar:
-                b.text(ort, e->textUtf8(c));
-                break;
-            }
-        }
+        zeileBauen(b, m_layout->ort, m_felder, zeile);
         zeilen.push_back(b.fertig());
     }
     m_zeilen = std::move(zeilen);

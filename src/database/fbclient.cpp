@@ -1,7 +1,7 @@
 #include "database/fbclient.h"
 
+#include "basis/fehler.h"
 #include "settings/eigenerordner.h"
-#include "settings/fehler.h"
 #include "settings/textcodec.h"
 
 #include <firebird/Interface.h>

@@ -1,8 +1,8 @@
 // Feld: one column of a dataset, read and assigned in the forms the controls use.
 
+#include "basis/fehler.h"
 #include "database/datasetintern.h"
 #include "database/zahlformat.h"
-#include "settings/fehler.h"
 
 #include <QLocale>
 

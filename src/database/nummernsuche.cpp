@@ -1,8 +1,8 @@
 #include "database/nummernsuche.h"
 
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/fbclient.h"
-#include "settings/fehler.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/zeilenfeld.h"
+#include "oberflaeche/zeilenfeld.h"
 
 class QDropEvent;
 class QInputMethodEvent;

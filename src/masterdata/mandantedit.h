@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 #include "settings/mandant.h"
 
 #include <QList>

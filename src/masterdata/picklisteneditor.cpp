@@ -1,5 +1,6 @@
 #include "masterdata/picklisteneditor.h"
 
+#include "basis/fehler.h"
 #include "masterdata/brillenart.h"
 #include "masterdata/eingabefeld.h"
 #include "masterdata/fassunghersteller.h"
@@ -9,10 +10,9 @@
 #include "masterdata/glashersteller.h"
 #include "masterdata/glasverguetung.h"
 #include "masterdata/verwaltungsrahmen.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
-#include "settings/meldungen.h"
 #include "settings/picklist.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "masterdata/verwaltungsrahmen.h"
 
 #include "masterdata/eingabefeld.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 
 #include <QApplication>
 #include <QDialog>

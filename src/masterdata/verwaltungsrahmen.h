@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/oberflaeche.h"
+#include "oberflaeche/oberflaeche.h"
 
 #include <QColor>
 #include <QPoint>

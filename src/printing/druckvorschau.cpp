@@ -1,17 +1,17 @@
 #include "printing/druckvorschau.h"
 
 #include "database/daba.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/bilder.h"
+#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/wartecursor.h"
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"
 #include "printing/qrencoder.h"
-#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/bilder.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
-#include "settings/oberflaeche.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPrinter>
@@ -47,14 +47,6 @@ QToolButton* zoomKnopf(const char* name, kav::bilder::Motiv bild, const QString&
     b->setFixedSize(48, 48);
     return b;
 }
-
-// The hourglass while a job runs.
-struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-    Sanduhr(const Sanduhr&) = delete;
-    Sanduhr& operator=(const Sanduhr&) = delete;
-};
 
 } // namespace
 
@@ -256,7 +248,8 @@ void TDlg_Druckvorschau::BTN_DruckenClick()
     // Paper chosen in the print dialog: lay the page out on it before it is printed.
     if (!PrintPreview->GleichesPapier(drucker))
         Drucken_Rechnung();
-    Sanduhr sanduhr;
+    // The hourglass while the job runs.
+    const kav::ui::Wartecursor sanduhr;
     PrintPreview->PrintPages(drucker, von, bis);
 }
 

@@ -6,8 +6,8 @@
 #include <QRect>
 #include <functional>
 
+#include "oberflaeche/fensterdialog.h"
 #include "printing/printpreview.h"
-#include "settings/fensterdialog.h"
 
 class QToolButton;
 class QPushButton;

@@ -1,7 +1,7 @@
 #include "printing/printpreview.h"
 
+#include "basis/fehler.h"
 #include "printing/auftragsdokument.h"
-#include "settings/fehler.h"
 
 #include <QApplication>
 #include <QPainter>

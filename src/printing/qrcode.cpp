@@ -1,11 +1,11 @@
 #include "printing/qrcode.h"
 
+#include "basis/fehler.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/oberflaeche.h"
 #include "printing/druckerdialoge.h"
 #include "printing/qrencoder.h"
-#include "settings/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
-#include "settings/oberflaeche.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 
 class QPushButton;
 

@@ -1,6 +1,6 @@
 #include "printing/qrencoder.h"
 
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QPainter>
 #include <QRect>

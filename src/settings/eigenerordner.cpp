@@ -1,6 +1,6 @@
 #include "settings/eigenerordner.h"
 
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "settings/inifile.h"
 
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 #include "settings/strtoint.h"
 #include "settings/textfile.h"
 

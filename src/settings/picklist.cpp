@@ -1,7 +1,7 @@
 #include "settings/picklist.h"
 
+#include "basis/fehler.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
 #include "settings/mandant.h"
 #include "settings/textfile.h"
 

@@ -1,6 +1,6 @@
 #include "settings/strtoint.h"
 
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 namespace kav {
 namespace {

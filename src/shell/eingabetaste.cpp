@@ -1,6 +1,6 @@
 #include "shell/eingabetaste.h"
 
-#include "database/dbcontrols.h"
+#include "oberflaeche/dbcontrols.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

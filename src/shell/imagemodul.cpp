@@ -1,6 +1,6 @@
 #include "shell/imagemodul.h"
 
-#include "settings/bilder.h"
+#include "oberflaeche/bilder.h"
 
 TImageModule* ImageModule = nullptr;
 

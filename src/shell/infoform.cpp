@@ -1,8 +1,8 @@
 #include "shell/infoform.h"
 
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
-#include "settings/oberflaeche.h"
 #include "shell/imagemodul.h"
 
 #include <QLabel>

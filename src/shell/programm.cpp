@@ -17,10 +17,11 @@
 #include "masterdata/mandantedit.h"
 #include "masterdata/nummernkreisedit.h"
 #include "masterdata/personalisierung.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/boxpresenter.h"
+#include "oberflaeche/wartecursor.h"
 #include "printing/druckvorschau.h"
 #include "printing/qrcode.h"
-#include "settings/anwendung.h"
-#include "settings/boxpresenter.h"
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"
 #include "shell/mainform.h"
@@ -51,13 +52,7 @@ public:
 UnbeaufsichtigteBoxen g_unbeaufsichtigt;
 
 // The hourglass while the database works.
-class Wartecursor : public kav::fb::Warteanzeige {
-public:
-    void beginnen() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    void beenden() override { QApplication::restoreOverrideCursor(); }
-};
-
-Wartecursor g_wartecursor;
+kav::ui::DatenbankWartecursor g_wartecursor;
 
 // Closes an open menu or else the topmost modal window: its own closing first (a dialog's
 // close work, a box's Escape answer); a dialog that refuses is hidden as the shutdown hides

@@ -1,7 +1,7 @@
 #include "shell/signalende.h"
 
-#include "settings/anwendung.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
+#include "oberflaeche/anwendung.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>

@@ -1,6 +1,6 @@
+#include "basis/fehler.h"
 #include "customers/auftragslogik.h"
 #include "printing/qrencoder.h"
-#include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QtTest>

@@ -1,7 +1,8 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/meldungen.h"
 #include "testsupport/einfuegen.h"
 #include "testsupport/testdb.h"
 
@@ -540,7 +541,7 @@ private slots:
         QCOMPARE(grid->columnWidth(0), 57);
         // The date column is as wide as a whole date needs; the glasses type gives it up.
         QCOMPARE(grid->columnWidth(1) + grid->columnWidth(2), 147 + 71);
-        QCOMPARE(grid->columnWidth(2), std::max(71, kav::kunden::spaltenBreite(grid, QStringLiteral("28.12.2024"))));
+        QCOMPARE(grid->columnWidth(2), std::max(71, kav::ui::spaltenBreite(grid, QStringLiteral("28.12.2024"))));
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QString("10"));
         QCOMPARE(m->index(0, 1).data().toString(), QString("Gleitsicht"));
@@ -551,12 +552,12 @@ private slots:
         // Selecting a row makes that order current.
         grid->selectRow(1);
         QCOMPARE(f.laden.anr(), 11);
-        QCOMPARE(pixelInZeile(grid, 0, 1), kav::kunden::kZeileUngerade);
-        QCOMPARE(pixelInZeile(grid, 1, 1), kav::kunden::kZeileGewaehlt);
+        QCOMPARE(pixelInZeile(grid, 0, 1), kav::ui::kZeileUngerade);
+        QCOMPARE(pixelInZeile(grid, 1, 1), kav::ui::kZeileGewaehlt);
         f.a().First();
         QCOMPARE(grid->currentIndex().row(), 0);
-        QCOMPARE(pixelInZeile(grid, 0, 1), kav::kunden::kZeileGewaehlt);
-        QCOMPARE(pixelInZeile(grid, 1, 1), kav::kunden::kZeileGerade);
+        QCOMPARE(pixelInZeile(grid, 0, 1), kav::ui::kZeileGewaehlt);
+        QCOMPARE(pixelInZeile(grid, 1, 1), kav::ui::kZeileGerade);
 
         QVERIFY(f.k().Locate("KNR", 2));
         QCOMPARE(m->rowCount(), 1);

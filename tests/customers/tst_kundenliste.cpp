@@ -1,7 +1,9 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/aktivitaetsanzeige.h"
+#include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/picklist.h"
 
 #include <QHeaderView>
@@ -554,10 +556,10 @@ private slots:
             const QRect r = grid->visualRect(grid->model()->index(zeile, 1));  // Anrede: empty
             return bild.pixelColor(r.center());
         };
-        QCOMPARE(farbe(0), kav::kunden::kZeileUngerade);
-        QCOMPARE(farbe(1), kav::kunden::kZeileGerade);
-        QCOMPARE(farbe(2), kav::kunden::kZeileGewaehlt);
-        QCOMPARE(farbe(3), kav::kunden::kZeileGerade);
+        QCOMPARE(farbe(0), kav::ui::kZeileUngerade);
+        QCOMPARE(farbe(1), kav::ui::kZeileGerade);
+        QCOMPARE(farbe(2), kav::ui::kZeileGewaehlt);
+        QCOMPARE(farbe(3), kav::ui::kZeileGerade);
     }
 };
 

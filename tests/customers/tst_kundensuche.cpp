@@ -1,5 +1,6 @@
 #include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
+#include "oberflaeche/aktivitaetsanzeige.h"
 #include "settings/mandant.h"
 #include "testsupport/einfuegen.h"
 

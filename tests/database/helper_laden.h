@@ -1,8 +1,8 @@
 #pragma once
 
+#include "basis/fehler.h"
 #include "database/daba.h"
 #include "testsupport/testdb.h"
-#include "settings/fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QCoreApplication>

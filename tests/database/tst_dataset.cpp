@@ -1,7 +1,7 @@
+#include "basis/fehler.h"
 #include "database/daba.h"
 #include "database/fbclient.h"
 #include "helper_laden.h"
-#include "settings/fehler.h"
 #include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 

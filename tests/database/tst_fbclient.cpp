@@ -1,8 +1,8 @@
+#include "basis/fehler.h"
 #include "database/connection.h"
 #include "database/fbclient.h"
-#include "testsupport/testdb.h"
 #include "settings/eigenerordner.h"
-#include "settings/fehler.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>

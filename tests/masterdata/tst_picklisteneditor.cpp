@@ -7,7 +7,7 @@
 #include "masterdata/glasbezeichnung.h"
 #include "masterdata/glashersteller.h"
 #include "masterdata/glasverguetung.h"
-#include "settings/meldungen.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/picklist.h"
 #include "shell/eingabetaste.h"
 #include "testsupport/einfuegen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/fehler.h"
+#include "basis/fehler.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
+#include "basis/fehler.h"
+#include "helper_fehler.h"
 #include "settings/appenvironment.h"
-#include "settings/fehler.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
-#include "helper_fehler.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "shell/helper_shell.h"
 
-#include "testsupport/testdb.h"
+#include "oberflaeche/fensterdialog.h"
 #include "settings/appenvironment.h"
-#include "settings/fensterdialog.h"
 #include "settings/inifile.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
 #include "shell/mainform.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QApplication>

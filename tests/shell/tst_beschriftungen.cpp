@@ -1,10 +1,10 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenedit.h"
-#include "database/dbcontrols.h"
 #include "helper_shell.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "shell/mainform.h"
-#include "settings/oberflaeche.h"
 #include "testsupport/testsupport.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 // pasted by the middle button into the program's one-line fields, comes in as one line,
 // as every other paste does. The offscreen platform has no selection.
 #include "database/daba.h"
-#include "database/dbcontrols.h"
-#include "settings/fensterdialog.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/fensterdialog.h"
 #include "settings/picklist.h"
 #include "shell/helper_shell.h"
 #include "testsupport/testdb.h"

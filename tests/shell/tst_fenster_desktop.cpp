@@ -2,12 +2,12 @@
 // window manager placed them, run after run, message boxes at their point, and the main
 // window's own activation. The offscreen platform has no frames and no activation.
 #include "customers/kundenedit.h"
+#include "oberflaeche/fensterdialog.h"
+#include "oberflaeche/meldungen.h"
 #include "printing/druckvorschau.h"
-#include "settings/meldungen.h"
+#include "settings/appenvironment.h"
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"
-#include "settings/appenvironment.h"
-#include "settings/fensterdialog.h"
 #include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 

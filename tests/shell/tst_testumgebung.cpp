@@ -1,5 +1,5 @@
-#include "settings/instanceguard.h"
 #include "shell/helper_shell.h"
+#include "shell/instanceguard.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>

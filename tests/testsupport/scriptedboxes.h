@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/boxpresenter.h"
+#include "oberflaeche/boxpresenter.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 
-#include "settings/boxpresenter.h"
-#include "settings/fehler.h"
+#include "basis/fehler.h"
+#include "oberflaeche/boxpresenter.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,5 +1,6 @@
-#include "settings/instanceguard.h"
-#include "settings/anwendung.h"
+#include "shell/instanceguard.h"
+
+#include "oberflaeche/anwendung.h"
 #include "settings/eigenerordner.h"
 
 #include <QDir>

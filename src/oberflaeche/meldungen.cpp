@@ -1,4 +1,4 @@
-#include "settings/meldungen.h"
+#include "oberflaeche/meldungen.h"
 
 #include <algorithm>
 #include <limits>

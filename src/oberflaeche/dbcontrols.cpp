@@ -1,8 +1,8 @@
-#include "database/dbcontrols.h"
+#include "oberflaeche/dbcontrols.h"
 
 #include "database/fbclient.h"
 #include "database/zahlformat.h"
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 
 #include <QApplication>
 #include <QCompleter>

@@ -1,4 +1,4 @@
-#include "settings/oberflaeche.h"
+#include "oberflaeche/oberflaeche.h"
 
 #include <QApplication>
 #include <QLinearGradient>

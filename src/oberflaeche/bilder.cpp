@@ -1,4 +1,4 @@
-#include "settings/bilder.h"
+#include "oberflaeche/bilder.h"
 
 #include <QPainter>
 #include <QPainterPath>

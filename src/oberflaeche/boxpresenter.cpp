@@ -1,6 +1,6 @@
-#include "settings/boxpresenter.h"
+#include "oberflaeche/boxpresenter.h"
 
-#include "settings/fensterrahmen.h"
+#include "oberflaeche/fensterrahmen.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "settings/fensterrahmen.h"
+#include "oberflaeche/fensterrahmen.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "settings/instanceguard.h"
+#include "shell/instanceguard.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>

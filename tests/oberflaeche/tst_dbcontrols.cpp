@@ -1,5 +1,5 @@
-#include "database/dbcontrols.h"
-#include "helper_laden.h"
+#include "database/helper_laden.h"
+#include "oberflaeche/dbcontrols.h"
 #include "testsupport/scriptedboxes.h"
 
 #include <QApplication>

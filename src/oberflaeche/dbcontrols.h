@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/datasource.h"
-#include "settings/zeilenfeld.h"
+#include "oberflaeche/zeilenfeld.h"
 
 #include <QAbstractTableModel>
 #include <QCalendarWidget>

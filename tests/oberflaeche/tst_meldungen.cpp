@@ -1,6 +1,6 @@
-#include "settings/anwendung.h"
-#include "settings/fehler.h"
-#include "settings/meldungen.h"
+#include "basis/fehler.h"
+#include "oberflaeche/anwendung.h"
+#include "oberflaeche/meldungen.h"
 #include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"
 

@@ -1,6 +1,6 @@
-#include "settings/zeilenfeld.h"
+#include "oberflaeche/zeilenfeld.h"
 
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/textcodec.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "settings/fensterdialog.h"
+#include "oberflaeche/fensterdialog.h"
 
-#include "settings/anwendung.h"
+#include "oberflaeche/anwendung.h"
 #include "settings/appenvironment.h"
-#include "settings/fensterrahmen.h"
+#include "oberflaeche/fensterrahmen.h"
 #include "settings/mandant.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "settings/appenvironment.h"
-#include "settings/fensterdialog.h"
-#include "settings/fensterrahmen.h"
+#include "oberflaeche/fensterdialog.h"
+#include "oberflaeche/fensterrahmen.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
 #include "testsupport/scriptedboxes.h"
