@@ -16,6 +16,9 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class TEingabeFilter;
+namespace kav {
+class FensterRahmenZiel;
+}
 namespace kav::ui {
 class GradientPanel;
 }
@@ -126,6 +129,8 @@ private:
     std::unique_ptr<TININummernkreisObject> NummernkreisINIObject;
     std::unique_ptr<TINIDruckvorschauObject> DruckvorschauINIObject;
     std::unique_ptr<TINIWindowsObject> CommonINIWinObject;
+    // The header is the borderless window's title bar.
+    kav::FensterRahmenZiel* m_rahmenZiel = nullptr;
 
     TEingabeFilter* AppMessage = nullptr;
     // A press on a surface that drags the window, until its release.
