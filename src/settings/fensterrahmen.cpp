@@ -64,6 +64,13 @@ void rahmenEckeSetzen(QWidget* fenster, QPoint ecke)
     fensterSystem->setFramePosition(ecke);
 }
 
+void randlosNachlegen(QWidget* fenster, QPoint ecke)
+{
+    const std::optional<Gerahmt> x = gerahmt(fenster, true);
+    if (x && x->innen.topLeft() != ecke)
+        innenSetzen(fenster, QRect(ecke, x->innen.size()));
+}
+
 QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& flaechen)
 {
     if (titel <= 0 || flaechen.isEmpty())
@@ -127,7 +134,7 @@ QList<QRect> verfuegbareFlaechen()
     return flaechen;
 }
 
-FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster, int titel) : QObject(fenster), m_fenster(fenster), m_titel(titel)
+FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster) : QObject(fenster), m_fenster(fenster)
 {
     fenster->installEventFilter(this);
 }
@@ -145,14 +152,7 @@ void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
     // frame: the toolkit would keep positioning a window moved before it exists by its
     // frame, and window managers differ in placing by the frame.
     m_gesehen = rahmenZiel();
-    legen(m_fenster, m_gesehen, m_rahmen, innenLegen());
-}
-
-bool FensterRahmenZiel::innenLegen() const
-{
-    // A borderless window is its own frame: placed as the toolkit does it, which icewm keeps
-    // to partly off the screen, as it does not for its client area.
-    return aufX11() && !m_fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
+    legen(m_fenster, m_gesehen, m_rahmen, aufX11());
 }
 
 QRect FensterRahmenZiel::rahmenZiel() const
@@ -170,7 +170,7 @@ QRect FensterRahmenZiel::rahmenZiel() const
             .grownBy(rahmen);
     };
     // Only a title bar counts; without one nothing is corrected.
-    const int titel = m_titel >= 0 ? m_titel : titelHoehe(rahmen);
+    const int titel = titelHoehe(rahmen);
     const QList<QRect> flaechen = verfuegbareFlaechen();
     ziel.setSize(begrenzt(ziel.size()));
     ziel = erreichbarerRahmen(ziel, titel, flaechen);
@@ -182,7 +182,7 @@ QRect FensterRahmenZiel::rahmenZiel() const
 void FensterRahmenZiel::platzieren()
 {
     m_gesehen = rahmenZiel();
-    legen(m_fenster, m_gesehen, m_rahmen, m_innenLegen);
+    legen(m_fenster, m_gesehen, m_rahmen, aufX11());
 }
 
 bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
@@ -196,10 +196,9 @@ bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
             // Unannounced on X11 (fluxbox answers only for windows it manages): the frame it
             // had when last shown, else the one the window manager last gave a window of the
             // program, else none until it is mapped.
-            m_innenLegen = innenLegen();
             if (const std::optional<QMargins> angekuendigt = angekuendigterRahmen(m_fenster))
                 m_rahmen = *angekuendigt;
-            else if (m_innenLegen)
+            else if (aufX11())
                 m_rahmen = m_gerahmt ? m_gerahmtMit : zuletztGerahmt;
             else
                 m_rahmen = bekannterRahmen(m_fenster);
@@ -270,7 +269,6 @@ void FensterRahmenZiel::pruefen()
     if (titelHoehe(x->rahmen) > 0)
         zuletztGerahmt = x->rahmen;
     m_rahmen = x->rahmen;
-    m_innenLegen = innenLegen();
     const QRect ziel = rahmenZiel();
     m_gesehen = ziel;
     if (x->innen + x->rahmen != ziel)

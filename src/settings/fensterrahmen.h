@@ -36,6 +36,11 @@ std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten);
 // to the X server (the toolkit may not know yet where the window is); nothing off X11.
 void innenSetzen(QWidget* fenster, const QRect& innen);
 
+// Right after a borderless window was asked to be shown with its top-left at `ecke`: where
+// the window manager put it elsewhere as it mapped it (xfwm4 pulls it wholly onto the
+// screen), it is put there once more. The toolkit learns of it from the X server.
+void randlosNachlegen(QWidget* fenster, QPoint ecke);
+
 // From a top-level window's showEvent, after the toolkit's own sizing there: the window
 // appears with its frame's top-left, not its client area's, at `ecke`.
 void rahmenEckeSetzen(QWidget* fenster, QPoint ecke);
@@ -63,9 +68,9 @@ QList<QRect> verfuegbareFlaechen();
 // the toolkit knows it.
 class FensterRahmenZiel : public QObject {
 public:
-    // A child of the window. `titel`: the height of its title bar where the window draws
-    // its own (a borderless one); else the window manager's frame has it.
-    explicit FensterRahmenZiel(QWidget* fenster, int titel = -1);
+    // A child of the window, which has a window manager's frame (not a borderless one: that
+    // draws its own title bar and is placed by its owner).
+    explicit FensterRahmenZiel(QWidget* fenster);
 
     // `aussen`: the outer size; a 0 keeps that dimension, an empty size the whole size.
     void setzen(QPoint ecke, QSize aussen = QSize(0, 0));
@@ -79,17 +84,14 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
-    bool innenLegen() const;
     QRect rahmenZiel() const;
     void platzieren();
     void pruefen();
     bool gesehenLesen();
 
     QWidget* m_fenster;
-    int m_titel;
     QRect m_ziel;       // the frame for the next placing; a 0 dimension: as laid out
     QMargins m_rahmen;          // the frame the window was last placed for
-    bool m_innenLegen = false;  // on X11: the client area is placed, not the frame
     QRect m_gesehen;
     bool m_platziert = false;  // this showing is placed: moves and resizes are the window's own
     bool m_pruefen = false;    // ... and not yet seen mapped

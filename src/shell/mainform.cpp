@@ -95,7 +95,6 @@ std::function<bool(const QString&)> TFRM_Main::BibliothekLadbar = &kav::fb::bibl
 TFRM_Main::TFRM_Main(QWidget* parent) : QWidget(parent)
 {
     aufbauen();
-    m_rahmenZiel = new kav::FensterRahmenZiel(this, PAN_Header->height());
 }
 
 TFRM_Main::~TFRM_Main()
@@ -300,8 +299,11 @@ void TFRM_Main::FormCreate()
     const QString mainIni = env->AppDataPath() + env->Get_MainINIDateiname();
     // 4.
     MainINIWinObject = std::make_unique<TINIWindowsObject>(mainIni, QStringLiteral("Settings"));
-    // Where the header could not be reached, the window opens where it can.
-    m_rahmenZiel->setzen(QPoint(MainINIWinObject->Get_xpos(), MainINIWinObject->Get_ypos()));
+    // The header is the borderless window's title bar: where it could not be reached, the
+    // window opens where it can.
+    move(kav::erreichbarerRahmen(QRect(QPoint(MainINIWinObject->Get_xpos(), MainINIWinObject->Get_ypos()), size()),
+                                 PAN_Header->height(), kav::verfuegbareFlaechen())
+             .topLeft());
     MainINIWinObject.reset();
     // 5.
     MainINIObject = std::make_unique<TINIMainObject>(mainIni);
@@ -373,6 +375,9 @@ void TFRM_Main::Datenbank_Verbinden(std::uint8_t n)
 bool TFRM_Main::event(QEvent* e)
 {
     const bool ergebnis = QWidget::event(e);
+    // Asked to be mapped where FormCreate put it, which the window manager may not keep to.
+    if (e->type() == QEvent::ShowToParent)
+        kav::randlosNachlegen(this, pos());
     if (e->type() == QEvent::WindowActivate)
         kav::geschuetzt([this] { FormActivate(); });
     return ergebnis;
@@ -449,9 +454,8 @@ void TFRM_Main::FormClose()
     kav::geschuetzt([&] {
         MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
                                                                QStringLiteral("Settings"));
-        const QPoint ecke = m_rahmenZiel->gesehen().topLeft();
-        MainINIWinObject->Set_xpos(ecke.x());
-        MainINIWinObject->Set_ypos(ecke.y());
+        MainINIWinObject->Set_xpos(x());
+        MainINIWinObject->Set_ypos(y());
         MainINIWinObject->Set_width(0);
         MainINIWinObject->Set_height(0);
         auto fenster = std::move(MainINIWinObject);

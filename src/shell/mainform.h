@@ -16,9 +16,6 @@ class QPushButton;
 class QTimer;
 class QToolBar;
 class TEingabeFilter;
-namespace kav {
-class FensterRahmenZiel;
-}
 namespace kav::ui {
 class GradientPanel;
 }
@@ -129,8 +126,6 @@ private:
     std::unique_ptr<TININummernkreisObject> NummernkreisINIObject;
     std::unique_ptr<TINIDruckvorschauObject> DruckvorschauINIObject;
     std::unique_ptr<TINIWindowsObject> CommonINIWinObject;
-    // The header is the borderless window's title bar.
-    kav::FensterRahmenZiel* m_rahmenZiel = nullptr;
 
     TEingabeFilter* AppMessage = nullptr;
     // A press on a surface that drags the window, until its release.
