@@ -91,12 +91,6 @@ void TFensterDialog::reject()
 void TFensterDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        // Shown before: the window's own place may by now be its client area's, where the
-        // window manager left it when it unframed the hidden window.
-        if (m_gezeigt && m_fenster) {
-            const QRect gesehen = m_rahmenZiel->gesehen();
-            rahmenSetzen(gesehen.topLeft(), veraenderbar() ? gesehen.size() : QSize(0, 0));
-        }
         m_gezeigt = true;
         if (m_fenster)
             m_fenster->Set_status(1);

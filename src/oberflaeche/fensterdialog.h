@@ -48,9 +48,8 @@ public:
     void zeigen();
 
     // Puts the outer frame's top-left at `ecke` and, where given, sets the outer size (frame
-    // included); a 0 keeps that dimension. The frame is known only once the window manager
-    // has framed the shown window: until then it counts as none, and place and size are set
-    // again when it appears. Every later showing puts the frame back where the user last saw it.
+    // included); a 0 keeps that dimension. The window is placed for its frame when it is
+    // shown; every later showing puts the frame back where the user last saw it.
     void rahmenSetzen(QPoint ecke, QSize aussen = QSize(0, 0));
 
     QString fensterdatei() const { return m_datei; }

@@ -21,8 +21,40 @@ QMargins fensterRahmen(const QWidget* fenster)
             aussen.bottom() - innen.bottom()};
 }
 
+namespace {
+
+// The frame the window manager last put around a window of the program.
+QMargins zuletztGerahmt;
+
+// The frame a window is about to get, where no window manager announces it: as the
+// toolkit's platform knows it (the offscreen one draws its own).
+QMargins bekannterRahmen(const QWidget* fenster)
+{
+    return fenster->windowHandle() ? fenster->windowHandle()->frameMargins() : QMargins();
+}
+
+// The window's outer frame to `aussen`, for a frame `rahmen`. `innen`: its client area goes
+// where the frame then ends at `aussen` (a window manager frames the client area where it
+// is put); else the toolkit places the frame it knows.
+void legen(QWidget* fenster, const QRect& aussen, const QMargins& rahmen, bool innen)
+{
+    if (innen) {
+        fenster->setGeometry(aussen - rahmen);
+        return;
+    }
+    fenster->resize((aussen - rahmen).size());
+    fenster->move(aussen.topLeft());
+}
+
+} // namespace
+
 void rahmenEckeSetzen(QWidget* fenster, QPoint ecke)
 {
+    // Before the window manager maps the window.
+    if (const std::optional<QMargins> rahmen = angekuendigterRahmen(fenster)) {
+        legen(fenster, QRect(ecke, fenster->size().grownBy(*rahmen)), *rahmen, true);
+        return;
+    }
     QWindow* fensterSystem = fenster->windowHandle();
     if (!fensterSystem)
         return;
@@ -32,15 +64,16 @@ void rahmenEckeSetzen(QWidget* fenster, QPoint ecke)
     fensterSystem->setFramePosition(ecke);
 }
 
+void randlosNachlegen(QWidget* fenster, QPoint ecke)
+{
+    const std::optional<Gerahmt> x = gerahmt(fenster, true);
+    if (x && x->innen.topLeft() != ecke)
+        innenSetzen(fenster, QRect(ecke, x->innen.size()));
+}
+
 QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& flaechen)
 {
     if (titel <= 0 || flaechen.isEmpty())
-        return rahmen;
-    QRegion alle;
-    for (const QRect& f : flaechen)
-        alle += f;
-    const QRect leiste(rahmen.topLeft(), QSize(rahmen.width(), titel));
-    if ((QRegion(leiste) - alle).isEmpty())
         return rahmen;
 
     // The area the window mostly lies on; off every area, the one nearest its corner.
@@ -60,9 +93,25 @@ QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& fla
         if (a > b || (a == 0 && b == 0 && abstand(f) < abstand(ziel)))
             ziel = f;
     }
+
+    // Grabbed by the title bar where its full height lies on an area over enough of its width.
+    const QRect leiste(rahmen.topLeft(), QSize(rahmen.width(), titel));
+    int greifbar = 0;
+    for (const QRect& f : flaechen) {
+        const QRect s = leiste.intersected(f);
+        if (s.height() == titel)
+            greifbar += s.width();
+    }
+    const bool erreichbar = greifbar >= std::min(100, rahmen.width());
+    const bool passt = rahmen.width() <= ziel.width() && rahmen.height() <= ziel.height();
+    if (erreichbar && passt)
+        return rahmen;
+
     QRect r(rahmen.topLeft(), rahmen.size().boundedTo(ziel.size()));
     r.moveLeft(std::clamp(r.left(), ziel.left(), ziel.right() - r.width() + 1));
-    r.moveTop(std::clamp(r.top(), ziel.top(), ziel.bottom() - std::min(titel, ziel.height()) + 1));
+    // Too large: wholly on the area; else the whole title bar on it.
+    const int unten = passt ? std::min(titel, ziel.height()) : r.height();
+    r.moveTop(std::clamp(r.top(), ziel.top(), ziel.bottom() - unten + 1));
     return r;
 }
 
@@ -92,97 +141,138 @@ FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster) : QObject(fenster), m_fen
 
 void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
 {
-    m_ecke = ecke;
-    m_aussen = aussen;
-    m_rahmen = fensterRahmen(m_fenster);
-    m_angestossen = false;
-    m_versuche = 0;
-    anwenden();
+    m_ziel = QRect(ecke, aussen);
+    if (m_fenster->isVisible()) {
+        m_rahmen = fensterRahmen(m_fenster);
+        platzieren();
+        return;
+    }
+    // A hidden window takes the place now, for the frame it had when last shown (none
+    // before), and is placed for its real frame when shown. On X11 its client area, not its
+    // frame: the toolkit would keep positioning a window moved before it exists by its
+    // frame, and window managers differ in placing by the frame.
+    m_gesehen = rahmenZiel();
+    legen(m_fenster, m_gesehen, m_rahmen, aufX11());
 }
 
-QRect FensterRahmenZiel::ziel() const
+QRect FensterRahmenZiel::rahmenZiel() const
 {
-    const QSize jetzt = m_fenster->size().grownBy(m_rahmen);
-    return QRect(*m_ecke, QSize(m_aussen.width() > 0 ? m_aussen.width() : jetzt.width(),
-                                m_aussen.height() > 0 ? m_aussen.height() : jetzt.height()));
-}
-
-void FensterRahmenZiel::anwenden()
-{
-    m_wendetAn = true;
+    const QMargins& rahmen = m_rahmen;
+    const QSize angelegt = m_fenster->size().grownBy(rahmen);
+    QRect ziel(m_ziel.topLeft(), QSize(m_ziel.width() > 0 ? m_ziel.width() : angelegt.width(),
+                                       m_ziel.height() > 0 ? m_ziel.height() : angelegt.height()));
+    // The window keeps within its minimum and maximum: where it can be reached is judged
+    // for the size it takes, and once more where the free area is smaller than its minimum.
+    const auto begrenzt = [this, &rahmen](QSize aussen) {
+        return aussen.shrunkBy(rahmen)
+            .expandedTo(m_fenster->minimumSize())
+            .boundedTo(m_fenster->maximumSize())
+            .grownBy(rahmen);
+    };
     // Only a title bar counts; without one nothing is corrected.
-    const int titel = titelHoehe(m_rahmen);
+    const int titel = titelHoehe(rahmen);
     const QList<QRect> flaechen = verfuegbareFlaechen();
-    QRect ziel = erreichbarerRahmen(this->ziel(), titel, flaechen);
-    const QSize innen = ziel.size().shrunkBy(m_rahmen);
-    if (innen != m_fenster->size())
-        m_fenster->resize(innen);
-    // The toolkit keeps the size within the window's minimum and maximum: the frame goes to
-    // the place for the size it took. A top-level window's position is its frame's top-left.
-    ziel.setSize(m_fenster->size().grownBy(m_rahmen));
+    ziel.setSize(begrenzt(ziel.size()));
+    ziel = erreichbarerRahmen(ziel, titel, flaechen);
+    ziel.setSize(begrenzt(ziel.size()));
     ziel.moveTopLeft(erreichbarerRahmen(ziel, titel, flaechen).topLeft());
-    m_fenster->move(ziel.topLeft());
-    m_gesehen = ziel;
-    m_wendetAn = false;
+    return ziel;
 }
 
-void FensterRahmenZiel::pruefen()
+void FensterRahmenZiel::platzieren()
 {
-    const QMargins jetzt = fensterRahmen(m_fenster);
-    if (jetzt.isNull()) {
-        // Framed in an earlier showing, not yet again: some window managers frame a
-        // shown-again window without moving it, and the toolkit then keeps the frame it
-        // had once it was hidden. A request for the frame's place makes the window manager
-        // answer with the window's real place, and the frame is known again.
-        if (m_gerahmt && !m_angestossen && m_fenster->windowHandle()) {
-            m_angestossen = true;
-            m_fenster->windowHandle()->setFramePosition(m_gesehen.topLeft());
-        }
-        return;
-    }
-    m_gerahmt = true;
-    if (jetzt != m_rahmen) {
-        m_rahmen = jetzt;
-        anwenden();
-        return;
-    }
-    // Under a window manager (a frame with a title bar) a window has its place only once
-    // it is on the screen. Some move a shown-again window once more as they map it: put
-    // back, a few times at most, then the window stays where the window manager wants it.
-    const bool fensterManager = titelHoehe(m_rahmen) > 0;
-    if (fensterManager && (!m_fenster->windowHandle() || !m_fenster->windowHandle()->isExposed()))
-        return;
-    if (fensterManager && m_fenster->frameGeometry().topLeft() != m_gesehen.topLeft() && m_versuche < 3) {
-        ++m_versuche;
-        anwenden();
-        return;
-    }
-    m_ecke.reset();
-    m_gesehen = m_fenster->frameGeometry();
+    m_gesehen = rahmenZiel();
+    legen(m_fenster, m_gesehen, m_rahmen, aufX11());
 }
 
 bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
 {
-    const QEvent::Type typ = event->type();
-    if (objekt != m_fenster || m_wendetAn || !m_fenster->isVisible())
+    if (objekt != m_fenster)
         return false;
-    // A window system that frames at once knows the frame when the showing is done; a
-    // window manager's framing arrives later as a move or resize of the shown window, or
-    // without either, seen only when the framed window is painted or activated.
-    if (m_ecke) {
-        if (typ == QEvent::ShowToParent || typ == QEvent::Move || typ == QEvent::Resize || typ == QEvent::Paint
-            || typ == QEvent::WindowActivate)
+    switch (event->type()) {
+    case QEvent::Show:
+        // Shown by the program, not yet mapped: placed once, for the frame it will get.
+        if (!event->spontaneous()) {
+            // Unannounced on X11 (fluxbox answers only for windows it manages): the frame it
+            // had when last shown, else the one the window manager last gave a window of the
+            // program, else none until it is mapped.
+            if (const std::optional<QMargins> angekuendigt = angekuendigterRahmen(m_fenster))
+                m_rahmen = *angekuendigt;
+            else if (aufX11())
+                m_rahmen = m_gerahmt ? m_gerahmtMit : zuletztGerahmt;
+            else
+                m_rahmen = bekannterRahmen(m_fenster);
+            platzieren();
+            m_platziert = true;
+            m_pruefen = true;
+        }
+        break;
+    case QEvent::ShowToParent:
+        // The window manager has been asked to map the window.
+        if (m_pruefen)
             pruefen();
-        // Without a window manager no frame ever comes: the window is where it was put.
-        if (!m_gerahmt && (typ == QEvent::Move || typ == QEvent::Resize))
-            m_gesehen = m_fenster->frameGeometry();
-        return false;
+        break;
+    case QEvent::Close:
+        // Still on the screen: where the user sees it.
+        if (m_platziert && m_fenster->isVisible())
+            gesehenLesen();
+        break;
+    case QEvent::Hide:
+        if (!event->spontaneous()) {
+            m_platziert = false;
+            m_pruefen = false;
+            m_ziel = m_gesehen;
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager's and the user's moves and resizes while shown, as the X server
+        // has them: the toolkit's own view lags behind a window manager's quick moves.
+        if (m_platziert && m_fenster->isVisible() && !gesehenLesen()) {
+            const QMargins rahmen = fensterRahmen(m_fenster);
+            m_gesehen = m_fenster->geometry() + (rahmen.isNull() ? m_rahmen : rahmen);
+        }
+        break;
+    default:
+        break;
     }
-    // The user's own moves and resizes while shown; none once hidden (see gesehen()), and
-    // none while the window manager has not framed the window again.
-    if ((typ == QEvent::Move || typ == QEvent::Resize) && (!m_gerahmt || !fensterRahmen(m_fenster).isNull()))
-        m_gesehen = m_fenster->frameGeometry();
     return false;
+}
+
+QRect FensterRahmenZiel::gesehen()
+{
+    if (m_platziert && m_fenster->isVisible())
+        gesehenLesen();
+    return m_gesehen;
+}
+
+bool FensterRahmenZiel::gesehenLesen()
+{
+    const std::optional<Gerahmt> x = gerahmt(m_fenster, false);
+    if (x)
+        m_gesehen = x->innen + x->rahmen;
+    return x.has_value();
+}
+
+void FensterRahmenZiel::pruefen()
+{
+    // Once the window manager has mapped the window, as the X server has it: where the frame
+    // is not at the place (the window manager did not announce the frame, or moved the
+    // window itself as it mapped it), the window is put there once more, now for the frame
+    // it has. Window managers keep to a place asked for after the mapping.
+    m_pruefen = false;
+    const std::optional<Gerahmt> x = gerahmt(m_fenster, true);
+    if (!x)
+        return;
+    m_gerahmt = true;
+    m_gerahmtMit = x->rahmen;
+    if (titelHoehe(x->rahmen) > 0)
+        zuletztGerahmt = x->rahmen;
+    m_rahmen = x->rahmen;
+    const QRect ziel = rahmenZiel();
+    m_gesehen = ziel;
+    if (x->innen + x->rahmen != ziel)
+        innenSetzen(m_fenster, ziel - m_rahmen);
 }
 
 } // namespace kav

@@ -375,6 +375,9 @@ void TFRM_Main::Datenbank_Verbinden(std::uint8_t n)
 bool TFRM_Main::event(QEvent* e)
 {
     const bool ergebnis = QWidget::event(e);
+    // Asked to be mapped where FormCreate put it, which the window manager may not keep to.
+    if (e->type() == QEvent::ShowToParent)
+        kav::randlosNachlegen(this, pos());
     if (e->type() == QEvent::WindowActivate)
         kav::geschuetzt([this] { FormActivate(); });
     return ergebnis;
@@ -572,15 +575,22 @@ void TFRM_Main::Fenster_Ziehen(QPoint global)
     // here; the window manager would then wait for a release long gone and drag the window
     // with the bare pointer. The queued moves up to that release move it by hand instead.
     const std::optional<bool> gehalten = kav::shell::linkeTasteGehalten();
-    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true) && windowHandle()
-        && windowHandle()->startSystemMove()) {
-        m_druckQuelle = nullptr;
-        // Released between the question and the window manager taking the pointer, it would
-        // wait all the same: once the button is up, a move still running is called off
-        // (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a click).
-        if (gehalten)
-            m_zugWache->start();
-        return;
+    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true) && windowHandle()) {
+        // The window manager moves the window from where the pointer is when it takes over:
+        // the way to the drag distance goes first, or the point pressed would trail behind.
+        // Straight to the X server, ahead of the move: the toolkit reckons the pointer's
+        // start from its own view of the window's place and would take a move of its own out.
+        kav::innenSetzen(this, QRect(pos() + global - m_druckPunkt, size()));
+        if (windowHandle()->startSystemMove()) {
+            m_druckQuelle = nullptr;
+            // Released between the question and the window manager taking the pointer, it
+            // would wait all the same: once the button is up, a move still running is called
+            // off (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a
+            // click).
+            if (gehalten)
+                m_zugWache->start();
+            return;
+        }
     }
     // By hand the point pressed stays under the pointer.
     m_vonHand = true;

@@ -102,9 +102,11 @@ private slots:
         QCOMPARE(QList<int>({f.Get_xpos(), f.Get_ypos(), f.Get_width(), f.Get_height()}), QList<int>({7, 8, 0, 700}));
     }
 
-    // A window opens where its title bar, buttons included, can be reached: stored values
-    // stay wherever the whole title bar lies on the screens' free areas; otherwise the
-    // window moves just far enough, onto the area it mostly lies on, and shrinks to it.
+    // A window opens where its title bar can be grabbed: stored values stay while the bar's
+    // full height and 100 pixels of its width lie on the screens' free areas, its close
+    // button past an edge or not; otherwise the whole bar comes onto the area the window
+    // mostly lies on, moved just far enough. A window larger than that area shrinks to it
+    // and lies wholly on it.
     void titleBarReachable_data()
     {
         QTest::addColumn<QRect>("rahmen");
@@ -128,6 +130,16 @@ private slots:
                                                          << QRect(0, 100, 800, 600);
         QTest::newRow("close button off the right") << QRect(1250, 100, 900, 560) << 20 << QList<QRect>{bildschirm}
                                                      << QRect(380, 100, 900, 560);
+        QTest::newRow("close button past the right, bar to grab") << QRect(410, 100, 900, 560) << 20
+                                                                   << QList<QRect>{bildschirm} << QRect(410, 100, 900, 560);
+        QTest::newRow("100 pixels of the bar on the screen") << QRect(1180, 100, 900, 560) << 20
+                                                              << QList<QRect>{bildschirm} << QRect(1180, 100, 900, 560);
+        QTest::newRow("99 pixels of the bar on the screen") << QRect(1181, 100, 900, 560) << 20
+                                                             << QList<QRect>{bildschirm} << QRect(380, 100, 900, 560);
+        QTest::newRow("left part of the bar off the screen") << QRect(-700, 100, 900, 560) << 20
+                                                              << QList<QRect>{bildschirm} << QRect(-700, 100, 900, 560);
+        QTest::newRow("narrow window, bar wholly on the screen") << QRect(1200, 100, 80, 60) << 20
+                                                                  << QList<QRect>{bildschirm} << QRect(1200, 100, 80, 60);
         QTest::newRow("title bar half above") << QRect(300, -10, 900, 560) << 20 << QList<QRect>{bildschirm}
                                               << QRect(300, 0, 900, 560);
         QTest::newRow("title bar under the task bar") << QRect(300, 990, 900, 560) << 20 << QList<QRect>{bildschirm}
@@ -136,6 +148,12 @@ private slots:
                                                      << QList<QRect>{QRect(0, 30, 1280, 994)} << QRect(100, 30, 400, 300);
         QTest::newRow("larger than the screen") << QRect(-5, -24, 1480, 1124) << 24 << QList<QRect>{bildschirm}
                                                 << bildschirm;
+        QTest::newRow("larger than the screen, bar on it") << QRect(40, 30, 3000, 2000) << 24
+                                                           << QList<QRect>{bildschirm} << bildschirm;
+        QTest::newRow("taller than the free area") << QRect(100, 50, 800, 1100) << 24 << QList<QRect>{bildschirm}
+                                                   << QRect(100, 0, 800, 1000);
+        QTest::newRow("wider than the free area, right part off") << QRect(600, 200, 1300, 500) << 24
+                                                                  << QList<QRect>{bildschirm} << QRect(0, 200, 1280, 500);
         QTest::newRow("far off every screen") << QRect(5000, -3000, 400, 300) << 20 << QList<QRect>{links, bildschirm}
                                               << QRect(880, 0, 400, 300);
         QTest::newRow("no title bar") << QRect(-40, -30, 400, 300) << 0 << QList<QRect>{bildschirm}

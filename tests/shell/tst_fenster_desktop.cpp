@@ -49,6 +49,15 @@ QRect xRahmen(const QWidget* w)
                  wert("Width") + links + rechts, wert("Height") + oben + unten);
 }
 
+// The frame's top as the window manager announced it on the window.
+int xRand(const QWidget* w)
+{
+    const QString rand = xAusgabe(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()),
+                                                            QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto r = QRegularExpression(QStringLiteral("= \\d+, \\d+, (\\d+), \\d+")).match(rand);
+    return r.hasMatch() ? r.captured(1).toInt() : 0;
+}
+
 QString text(const QRect& r)
 {
     return QStringLiteral("%1, %2, %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -160,6 +169,20 @@ private slots:
         QTest::newRow("Kundenliste unter Mindestbreite, zweimal")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2 << false
             << QList<int>{100, 80, 660, 480, 0} << QRect(100, 80, 0, 480);
+        // Below the minimum both ways: the frame, not the client area, on the stored place.
+        QTest::newRow("Kundenliste unter Mindestgroesse") << kunden << "SettingsKundenList" << "Dlg_Kundenliste"
+                                                          << "status" << 0 << true << QList<int>{100, 80, 200, 100, 1}
+                                                          << QRect(100, 80, 0, 0);
+        QTest::newRow("Kundenliste unter Mindestgroesse, zweimal")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2 << true
+            << QList<int>{100, 80, 200, 100, 0} << QRect(100, 80, 0, 0);
+        // Close button past the edge, most of the title bar still there to grab: as stored.
+        QTest::newRow("Kundenliste rechts ein Stueck hinaus")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
+            << QList<int>{frei.right() + 1 - 870, 100, 900, 560, 1} << QRect();
+        QTest::newRow("Info modal rechts ein Stueck hinaus") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 2
+                                                             << false << QList<int>{frei.right() - 200, 300, 0, 0, 0}
+                                                             << QRect();
         // Title bar off the screen: moved just far enough, no larger than the free area.
         QTest::newRow("Kundenliste rechts hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0
                                                    << true << QList<int>{frei.right() - 30, 100, 900, 560, 1}
@@ -167,9 +190,20 @@ private slots:
         QTest::newRow("Kundenliste oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2
                                                  << false << QList<int>{300, frei.top() - 10, 900, 560, 0}
                                                  << QRect(300, frei.top(), 900, 560);
+        QTest::newRow("Kundenliste rechts oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status"
+                                                        << 0 << true << QList<int>{frei.right() - 30, frei.top() - 50, 900, 560, 1}
+                                                        << QRect(frei.right() + 1 - 900, frei.top(), 900, 560);
+        // Below its minimum there too: the whole title bar of the size it takes comes onto it.
+        QTest::newRow("Kundenliste rechts oben hinaus, unter Mindestgroesse")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
+            << QList<int>{frei.right() - 30, frei.top() - 50, 200, 100, 1} << QRect(-1, frei.top(), 0, 0);
         QTest::newRow("Kundenliste groesser als der Bildschirm")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
             << QList<int>{-5, -24, frei.width() + 200, frei.height() + 100, 1} << frei;
+        // Larger than the screen, its title bar on it: wholly on the free area all the same.
+        QTest::newRow("Kundenliste groesser als der Bildschirm, Titel darauf")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
+            << QList<int>{frei.left() + 40, frei.top() + 30, 3000, 2000, 1} << frei;
         // The main window's header is where it is moved: it stays on the screen.
         QTest::newRow("Hauptfenster unten links hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
                                                          << false << QList<int>{-2000, frei.bottom() + 500, 0, 0, 0}
@@ -195,7 +229,7 @@ private slots:
                             QStringLiteral("ypos=%1").arg(gespeichert[1]), QStringLiteral("width=%1").arg(gespeichert[2]),
                             QStringLiteral("height=%1").arg(gespeichert[3]), QStringLiteral("status=%1").arg(gespeichert[4])});
         const bool veraenderbar = name == QLatin1String("Dlg_Kundenliste") || name == QLatin1String("Dlg_Druckvorschau");
-        if (erwartet.isNull())
+        if (erwartet == QRect())
             erwartet = QRect(gespeichert[0], gespeichert[1], gespeichert[2], gespeichert[3]);
         if (!veraenderbar)
             erwartet.setSize(QSize(0, 0));
@@ -210,8 +244,11 @@ private slots:
         // Placed where it was stored, or where it could be reached: the frame's top-left,
         // and for a resizable dialog the frame's outer size (a 0: as laid out); in the
         // second run and at every further showing the frame the user saw first.
+        // An expected x of -1: the frame's right edge on the free area's.
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
         const auto passt = [&](const QRect& r) {
-            return r.isValid() && r.topLeft() == erwartet.topLeft()
+            const QPoint ecke(erwartet.x() == -1 ? frei.right() + 1 - r.width() : erwartet.x(), erwartet.y());
+            return r.isValid() && r.topLeft() == ecke
                 && (!veraenderbar || erwartet.width() == 0 || r.width() == erwartet.width())
                 && (!veraenderbar || erwartet.height() == 0 || r.height() == erwartet.height())
                 && (!ersterRahmen.isValid() || r == ersterRahmen);
@@ -272,8 +309,61 @@ private slots:
                 geschrieben[2] = ersterRahmen.width();
                 geschrieben[3] = ersterRahmen.height();
             }
+            if (ersterRahmen.isValid() && erwartet.x() == -1)
+                geschrieben[0] = ersterRahmen.x();
             QCOMPARE(section(pfad, sectionName), geschrieben);
         }
+    }
+
+    // The user drags a dialog by its title bar until its close button lies past the right
+    // edge: it comes back there at its next showing and at the next start.
+    void gezogenerDialogKommtWieder()
+    {
+        TestHome home;
+        ScriptedBoxes boxen;
+        const QString pfad = home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI";
+        iniSchreiben(pfad, {"[SettingsKundenEdit]", "xpos=500", "ypos=300", "status=0"});
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect gezogen;
+        {
+            Programmlauf programm;
+            programm.erstellen();
+            QVERIFY(programm.zeigen());
+            TFensterDialog* dialog = Dlg_KundenEdit;
+            dialog->zeigen();
+            QTRY_COMPARE_WITH_TIMEOUT(xRahmen(dialog).topLeft(), QPoint(500, 300), kWarten);
+            const QRect vorher = xRahmen(dialog);
+            const int titel = xRand(dialog);
+            QVERIFY(titel > 0);
+            const QPoint griff(vorher.left() + vorher.width() / 3, vorher.top() + titel / 2);
+            const auto maus = [](const QStringList& was) { xAusgabe(QStringLiteral("xdotool"), was); };
+            maus({"mousemove", QString::number(griff.x()), QString::number(griff.y())});
+            QTest::qWait(100);
+            maus({"mousedown", "1"});
+            // In steps, as a hand moves, and on past where window managers hold a window at
+            // the edge, until 30 pixels of it lie beyond.
+            int dx = 0;
+            for (int schritt = 0; schritt < 60 && xRahmen(dialog).right() < frei.right() + 30; ++schritt) {
+                dx += 10;
+                maus({"mousemove", QString::number(griff.x() + dx), QString::number(griff.y())});
+                QTest::qWait(30);
+            }
+            maus({"mouseup", "1"});
+            QTest::qWait(300);
+            gezogen = xRahmen(dialog);
+            QVERIFY2(gezogen.right() > frei.right() && gezogen.right() < frei.right() + 100,
+                     qPrintable(QStringLiteral("dragged to %1").arg(text(gezogen))));
+            dialog->BTN_SchliessenClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!xRahmen(dialog).isValid(), kWarten);
+            QTest::qWait(300);
+            dialog->zeigen();
+            QTRY_COMPARE_WITH_TIMEOUT(xRahmen(dialog), gezogen, kWarten);
+        }
+        QCOMPARE(section(pfad, "SettingsKundenEdit"), QList<int>({gezogen.x(), gezogen.y(), 0, 0, 1}));
+        Programmlauf programm;
+        programm.erstellen();
+        QVERIFY(programm.zeigen());
+        QTRY_COMPARE_WITH_TIMEOUT(xRahmen(Dlg_KundenEdit), gezogen, kWarten);
     }
 
     // A message box's frame, not its client area, lands on the point over the asking window.

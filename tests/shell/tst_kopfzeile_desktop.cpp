@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(isql(datenbankM1(), "SELECT 'Kunden: ' || COUNT(*) FROM KUNDENTAB;\n").contains("Kunden: 1"), gespeichert);
     }
 
-    // A drag past the drag distance moves the window with the pointer until the release;
+    // A drag past the drag distance moves the window with the pointer, the point pressed
+    // under it, until the release;
     // there it stays, the next click is taken, and closing writes that place.
     void ziehenBewegtBisZumLoslassen_data()
     {
@@ -275,18 +276,17 @@ private slots:
         const QPoint druck = start + punkt;
         const QPoint ab = druck + QPoint(20, 15);  // past the drag distance
         QVERIFY((ab - druck).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance());
-        const QPoint ziel = druck + QPoint(200, 120);
+        // Clear of the edges fluxbox snaps a moved window to.
+        const QPoint ziel = druck + QPoint(200, 150);
         xdotool(QStringList{"mousemove"} + zahlen(druck) + QStringList{"mousedown", QString::number(taste)});
         xdotool(QStringList{"mousemove"} + zahlen(ab));
         QTRY_COMPARE_WITH_TIMEOUT(zeuge.gezogen, ab, kWarten);
-        // The window goes with the pointer; at most the way to the drag distance may lie
-        // between them. A motion sent before the window manager took the move over moves
-        // nothing there, so the pointer wobbles until the window has followed.
-        const auto nahe = [&](QPoint ort) {
-            return (ort - start - (ziel - druck)).manhattanLength() <= (ab - druck).manhattanLength();
-        };
+        // The window goes with the pointer, the point pressed staying under it. A motion sent
+        // before the window manager took the move over moves nothing there, so the pointer
+        // wobbles until the window has followed.
+        const QPoint mit = start + (ziel - druck);
         const auto gefolgt = [&] {
-            if (nahe(xOrt(FRM_Main)))
+            if (xOrt(FRM_Main) == mit)
                 return true;
             xdotool(QStringList{"mousemove"} + zahlen(ziel + QPoint(1, 0)) + QStringList{"mousemove"} + zahlen(ziel));
             return false;
@@ -296,7 +296,7 @@ private slots:
         tippen(mitte(FRM_Main->BTN_KundenSuche));
         QTRY_VERIFY2_WITH_TIMEOUT(Dlg_KundenSuche->isVisible(), "the click after the drag was lost", kWarten);
         const QPoint abgelegt = xOrt(FRM_Main);
-        QVERIFY2(nahe(abgelegt), qPrintable("window at " + text(abgelegt)));
+        QCOMPARE(text(abgelegt), text(mit));
         QCOMPARE(text(FRM_Main->pos()), text(abgelegt));
         FRM_Main->close();
         const QString ini = k.home.appDataPath() + "SELVARIN.INI";

@@ -1,0 +1,188 @@
+// The one piece of window placement that speaks X11 itself: asking the window manager,
+// before it maps a window, which frame it will put around it; reading where it put the
+// frame; asking it to put a mapped window elsewhere. Elsewhere (offscreen, no X server)
+// there are no answers and the toolkit places windows alone.
+#include "oberflaeche/fensterrahmen.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kav {
+namespace {
+
+constexpr int kAntwortMs = 1000;  // a busy window manager still answers well within this
+
+// The window manager that left a request unanswered (fluxbox answers only for windows it
+// manages already): it is not asked again.
+xcb_window_t stummerFensterManager = XCB_WINDOW_NONE;
+
+template <typename T>
+using Antwort = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Antwort<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The running window manager, by the window it announces itself with.
+xcb_window_t fensterManager(xcb_connection_t* c, xcb_window_t root)
+{
+    const Antwort<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != int(sizeof(xcb_window_t)))
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+}
+
+// The window manager says it answers the request.
+bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage)
+{
+    const xcb_atom_t unterstuetzt = atom(c, "_NET_SUPPORTED");
+    const Antwort<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, false, root, unterstuetzt, XCB_ATOM_ATOM, 0, 1024), nullptr),
+        &std::free);
+    if (!r || r->format != 32)
+        return false;
+    const auto* atome = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < n; ++i) {
+        if (atome[i] == anfrage)
+            return true;
+    }
+    return false;
+}
+
+
+// The offscreen platform may offer an X11 interface of its own too: only windows on the
+// xcb platform are the X server's.
+xcb_connection_t* x11Verbindung()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_connection_t* verbindung(const QWidget* fenster)
+{
+    return fenster->isWindow() && fenster->windowHandle() ? x11Verbindung() : nullptr;
+}
+
+std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_atom_t ausmass)
+{
+    const Antwort<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, false, w, ausmass, XCB_ATOM_CARDINAL, 0, 4), nullptr), &std::free);
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * 4)
+        return std::nullopt;
+    // left, right, top, bottom
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+} // namespace
+
+bool aufX11()
+{
+    return x11Verbindung() != nullptr;
+}
+
+std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
+{
+    xcb_connection_t* c = verbindung(fenster);
+    if (!c)
+        return std::nullopt;
+    const xcb_window_t w = xcb_window_t(fenster->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t anfrage = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_window_t manager = fensterManager(c, root);
+    if (manager == XCB_WINDOW_NONE || manager == stummerFensterManager || anfrage == XCB_ATOM_NONE
+        || ausmass == XCB_ATOM_NONE || !beantwortet(c, root, anfrage))
+        return std::nullopt;
+
+    // The answer is the property set anew on the window: what an earlier showing left there
+    // goes first.
+    xcb_delete_property(c, w, ausmass);
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = anfrage;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+
+    const QDeadlineTimer frist(kAntwortMs);
+    do {
+        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass))
+            return rahmen;
+        QThread::msleep(1);
+    } while (!frist.hasExpired());
+    stummerFensterManager = manager;
+    return std::nullopt;
+}
+
+std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
+{
+    xcb_connection_t* c = verbindung(fenster);
+    if (!c)
+        return std::nullopt;
+    const xcb_window_t w = xcb_window_t(fenster->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (fensterManager(c, root) == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const xcb_atom_t zustand = atom(c, "WM_STATE");
+    const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
+    const QDeadlineTimer frist(warten ? kAntwortMs : 0);
+    do {
+        // Managed (the window manager has given it a state), framed and on the screen.
+        const Antwort<xcb_get_property_reply_t> z(
+            xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr), &std::free);
+        const Antwort<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+        // A borderless window may get no frame extents at all (icewm).
+        const std::optional<QMargins> rahmen = fenster->windowFlags().testFlag(Qt::FramelessWindowHint)
+            ? rahmenAusmass(c, w, ausmass).value_or(QMargins())
+            : rahmenAusmass(c, w, ausmass);
+        if (z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE && rahmen) {
+            const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr),
+                                                     &std::free);
+            const Antwort<xcb_translate_coordinates_reply_t> p(
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
+            if (!g || !p)
+                return std::nullopt;
+            return Gerahmt{QRect(p->dst_x, p->dst_y, g->width, g->height), *rahmen};
+        }
+        if (warten)
+            QThread::msleep(1);
+    } while (!frist.hasExpired());
+    return std::nullopt;
+}
+
+void innenSetzen(QWidget* fenster, const QRect& innen)
+{
+    xcb_connection_t* c = verbindung(fenster);
+    if (!c)
+        return;
+    const std::uint32_t werte[] = {std::uint32_t(innen.x()), std::uint32_t(innen.y()), std::uint32_t(innen.width()),
+                                   std::uint32_t(innen.height())};
+    xcb_configure_window(c, xcb_window_t(fenster->winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         werte);
+    xcb_flush(c);
+}
+
+} // namespace kav
