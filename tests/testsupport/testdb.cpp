@@ -89,11 +89,7 @@ EigenerServer::EigenerServer() : m_ordner(QDir::tempPath() + "/kav-server-XXXXXX
     if (!m_ordner.isValid() || serverSkript("start", m_ordner.path(), &ausgabe) != 0)
         return;
     m_laeuft = true;
-    // "export NAME=VALUE" lines; the values are paths and addresses without blanks.
-    for (const QString& zeile : ausgabe.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString zuweisung = zeile.section(u' ', 1);
-        qputenv(zuweisung.section(u'=', 0, 0).toLatin1().constData(), zuweisung.section(u'=', 1).toUtf8());
-    }
+    useServerExports(ausgabe);
 }
 
 bool EigenerServer::bereit() const

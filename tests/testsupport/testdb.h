@@ -29,8 +29,8 @@ public:
     EigenerServer& operator=(const EigenerServer&) = delete;
 
     bool laeuft() const { return m_laeuft; }
-    // Whether it runs; when not, the test is skipped, or failed where scripts/test has
-    // started its own server (one more must start there too). A test starts so:
+    // Whether it runs; when not, the test is skipped, or failed under ctest
+    // (KAV_FB_SERVER_REQUIRED: a server must start there). A test starts so:
     //   kavtest::EigenerServer server;
     //   if (!server.bereit()) return;
     bool bereit() const;

@@ -205,15 +205,30 @@ bool stillOdd(const QString& kind, const QString& path)
 
 QString testServer()
 {
+    if (!qEnvironmentVariableIsSet("KAV_FB_SERVER")) {
+        QFile exports(QStringLiteral(KAV_FB_SERVER_ENV));
+        if (exports.open(QIODevice::ReadOnly))
+            useServerExports(QString::fromUtf8(exports.readAll()));
+    }
     const QString server = qEnvironmentVariable("KAV_FB_SERVER");
     if (!server.isEmpty())
         return server;
     if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
-        QTest::qFail("the test server runs (KAV_FB_SERVER_REQUIRED), but KAV_FB_SERVER did not reach this test",
+        QTest::qFail("no test server: KAV_FB_SERVER is not set and " KAV_FB_SERVER_ENV
+                     " does not name one (ctest's fixture test fb_test_server_start writes it)",
                      __FILE__, __LINE__);
     else
-        QTest::qSkip("no test server (KAV_FB_SERVER is set by scripts/test)", __FILE__, __LINE__);
+        QTest::qSkip("no test server (ctest starts one, or set KAV_FB_SERVER)", __FILE__, __LINE__);
     return {};
+}
+
+void useServerExports(const QString& exportLines)
+{
+    // The values are paths and addresses without blanks.
+    for (const QString& line : exportLines.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString assignment = line.section(u' ', 1);
+        qputenv(assignment.section(u'=', 0, 0).toLatin1().constData(), assignment.section(u'=', 1).toUtf8());
+    }
 }
 
 QString sourceDir() { return QStringLiteral(KAV_TOP); }

@@ -73,10 +73,14 @@ bool stillOdd(const QString& kind, const QString& path);
 // server, two workstations among them. Such a test starts so:
 //   const QString server = kavtest::testServer();
 //   if (server.isEmpty()) return;
-// Without a server the test skips. Where scripts/test has started one (it sets
-// KAV_FB_SERVER_REQUIRED), a missing address fails the test instead: a skip would count
-// as passed there.
+// Under ctest the fixture in tests/CMakeLists.txt starts the server for every test that calls
+// this, and it is read from the file the fixture leaves in the build folder when KAV_FB_SERVER
+// is not set. Without a server the test skips; under ctest (KAV_FB_SERVER_REQUIRED) it fails
+// instead: a skip would count as passed there.
 QString testServer();
+
+// Takes over the "export NAME=VALUE" lines scripts/fb-test-server prints for a server.
+void useServerExports(const QString& exportLines);
 
 // The source tree and the build tree, for scripts, db/schema.sql and executables.
 QString sourceDir();
