@@ -3,20 +3,40 @@
 // frame; asking it to put a mapped window elsewhere. Elsewhere (offscreen, no X server)
 // there are no answers and the toolkit places windows alone.
 #include "oberflaeche/fensterrahmen.h"
+#include "oberflaeche/x11.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace kav {
+
+namespace x11 {
+
+xcb_connection_t* verbindung()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Antwort<xcb_intern_atom_reply_t> a(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr));
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace x11
+
 namespace {
+
+using x11::Antwort;
+using x11::atom;
 
 constexpr int kAntwortMs = 1000;  // a busy window manager still answers well within this
 
@@ -24,23 +44,12 @@ constexpr int kAntwortMs = 1000;  // a busy window manager still answers well wi
 // manages already): it is not asked again.
 xcb_window_t stummerFensterManager = XCB_WINDOW_NONE;
 
-template <typename T>
-using Antwort = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const Antwort<xcb_intern_atom_reply_t> a(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr), &std::free);
-    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
 // The running window manager, by the window it announces itself with.
 xcb_window_t fensterManager(xcb_connection_t* c, xcb_window_t root)
 {
     const Antwort<xcb_get_property_reply_t> r(
         xcb_get_property_reply(
-            c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
+            c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != int(sizeof(xcb_window_t)))
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
@@ -51,8 +60,7 @@ bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage)
 {
     const xcb_atom_t unterstuetzt = atom(c, "_NET_SUPPORTED");
     const Antwort<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, false, root, unterstuetzt, XCB_ATOM_ATOM, 0, 1024), nullptr),
-        &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, false, root, unterstuetzt, XCB_ATOM_ATOM, 0, 1024), nullptr));
     if (!r || r->format != 32)
         return false;
     const auto* atome = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
@@ -64,26 +72,15 @@ bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage)
     return false;
 }
 
-
-// The offscreen platform may offer an X11 interface of its own too: only windows on the
-// xcb platform are the X server's.
-xcb_connection_t* x11Verbindung()
-{
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_connection_t* verbindung(const QWidget* fenster)
 {
-    return fenster->isWindow() && fenster->windowHandle() ? x11Verbindung() : nullptr;
+    return fenster->isWindow() && fenster->windowHandle() ? x11::verbindung() : nullptr;
 }
 
 std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_atom_t ausmass)
 {
     const Antwort<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, false, w, ausmass, XCB_ATOM_CARDINAL, 0, 4), nullptr), &std::free);
+        xcb_get_property_reply(c, xcb_get_property(c, false, w, ausmass, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != 4 * 4)
         return std::nullopt;
     // left, right, top, bottom
@@ -95,7 +92,7 @@ std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_a
 
 bool aufX11()
 {
-    return x11Verbindung() != nullptr;
+    return x11::verbindung() != nullptr;
 }
 
 std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
@@ -150,18 +147,17 @@ std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
     do {
         // Managed (the window manager has given it a state), framed and on the screen.
         const Antwort<xcb_get_property_reply_t> z(
-            xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr), &std::free);
+            xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr));
         const Antwort<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
         // A borderless window may get no frame extents at all (icewm).
         const std::optional<QMargins> rahmen = fenster->windowFlags().testFlag(Qt::FramelessWindowHint)
             ? rahmenAusmass(c, w, ausmass).value_or(QMargins())
             : rahmenAusmass(c, w, ausmass);
         if (z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE && rahmen) {
-            const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr),
-                                                     &std::free);
+            const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
             const Antwort<xcb_translate_coordinates_reply_t> p(
-                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr), &std::free);
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
             if (!g || !p)
                 return std::nullopt;
             return Gerahmt{QRect(p->dst_x, p->dst_y, g->width, g->height), *rahmen};

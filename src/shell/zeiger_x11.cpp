@@ -1,28 +1,12 @@
 #include "shell/zeiger_x11.h"
 
-#include <QGuiApplication>
-#include <QWindow>
+#include "oberflaeche/x11.h"
 
-#include <cstdlib>
-#include <memory>
-#include <xcb/xcb.h>
+#include <QWindow>
 
 namespace kav::shell {
 
 namespace {
-
-xcb_connection_t* verbindung()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// xcb's replies are malloc'ed.
-struct Freigeben {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Antwort = std::unique_ptr<T, Freigeben>;
 
 constexpr std::uint32_t kZugAbbrechen = 11;  // _NET_WM_MOVERESIZE_CANCEL
 constexpr std::uint32_t kQuelleProgramm = 1;
@@ -31,11 +15,11 @@ constexpr std::uint32_t kQuelleProgramm = 1;
 
 std::optional<bool> linkeTasteGehalten()
 {
-    xcb_connection_t* c = verbindung();
+    xcb_connection_t* c = x11::verbindung();
     if (!c)
         return std::nullopt;
     const xcb_screen_t* schirm = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const Antwort<xcb_query_pointer_reply_t> zeiger(
+    const x11::Antwort<xcb_query_pointer_reply_t> zeiger(
         xcb_query_pointer_reply(c, xcb_query_pointer(c, schirm->root), nullptr));
     if (!zeiger)
         return std::nullopt;
@@ -44,21 +28,19 @@ std::optional<bool> linkeTasteGehalten()
 
 void fensterZugAbbrechen(const QWindow* fenster)
 {
-    xcb_connection_t* c = verbindung();
+    xcb_connection_t* c = x11::verbindung();
     if (!c || !fenster)
         return;
     const auto id = static_cast<xcb_window_t>(fenster->winId());
-    static constexpr char name[] = "_NET_WM_MOVERESIZE";
-    const Antwort<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
-    const Antwort<xcb_get_geometry_reply_t> lage(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE || !lage)
+    const xcb_atom_t zug = x11::atom(c, "_NET_WM_MOVERESIZE");
+    const x11::Antwort<xcb_get_geometry_reply_t> lage(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    if (zug == XCB_ATOM_NONE || !lage)
         return;
     xcb_client_message_event_t nachricht{};
     nachricht.response_type = XCB_CLIENT_MESSAGE;
     nachricht.format = 32;
     nachricht.window = id;
-    nachricht.type = atom->atom;
+    nachricht.type = zug;
     nachricht.data.data32[2] = kZugAbbrechen;
     nachricht.data.data32[3] = XCB_BUTTON_INDEX_1;
     nachricht.data.data32[4] = kQuelleProgramm;
