@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kav {
@@ -29,6 +30,17 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     const Antwort<xcb_intern_atom_reply_t> a(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, false, std::uint16_t(std::strlen(name)), name), nullptr));
     return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage)
+{
+    const Antwort<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!r || r->format != 32)
+        return false;
+    const auto* atome = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / int(sizeof(xcb_atom_t));
+    return anfrage != XCB_ATOM_NONE && std::find(atome, atome + n, anfrage) != atome + n;
 }
 
 } // namespace x11
@@ -53,23 +65,6 @@ xcb_window_t fensterManager(xcb_connection_t* c, xcb_window_t root)
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) != int(sizeof(xcb_window_t)))
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
-}
-
-// The window manager says it answers the request.
-bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage)
-{
-    const xcb_atom_t unterstuetzt = atom(c, "_NET_SUPPORTED");
-    const Antwort<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c, xcb_get_property(c, false, root, unterstuetzt, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (!r || r->format != 32)
-        return false;
-    const auto* atome = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-    const int n = xcb_get_property_value_length(r.get()) / int(sizeof(xcb_atom_t));
-    for (int i = 0; i < n; ++i) {
-        if (atome[i] == anfrage)
-            return true;
-    }
-    return false;
 }
 
 xcb_connection_t* verbindung(const QWidget* fenster)
@@ -106,7 +101,7 @@ std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
     const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
     const xcb_window_t manager = fensterManager(c, root);
     if (manager == XCB_WINDOW_NONE || manager == stummerFensterManager || anfrage == XCB_ATOM_NONE
-        || ausmass == XCB_ATOM_NONE || !beantwortet(c, root, anfrage))
+        || ausmass == XCB_ATOM_NONE || !x11::beantwortet(c, root, anfrage))
         return std::nullopt;
 
     // The answer is the property set anew on the window: what an earlier showing left there

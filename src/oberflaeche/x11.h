@@ -23,4 +23,7 @@ using Antwort = std::unique_ptr<T, Freigeben>;
 // XCB_ATOM_NONE where the name is unknown.
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
 
+// The running window manager lists `anfrage` among what it answers (_NET_SUPPORTED).
+bool beantwortet(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage);
+
 } // namespace kav::x11

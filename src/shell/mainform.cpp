@@ -454,8 +454,12 @@ void TFRM_Main::FormClose()
     kav::geschuetzt([&] {
         MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
                                                                QStringLiteral("Settings"));
-        MainINIWinObject->Set_xpos(x());
-        MainINIWinObject->Set_ypos(y());
+        // Where the X server shows it: the toolkit may not have heard yet of the last move,
+        // which the window manager or the program made there.
+        const std::optional<kav::Gerahmt> gezeigt = kav::gerahmt(this, false);
+        const QPoint ecke = gezeigt ? (gezeigt->innen + gezeigt->rahmen).topLeft() : pos();
+        MainINIWinObject->Set_xpos(ecke.x());
+        MainINIWinObject->Set_ypos(ecke.y());
         MainINIWinObject->Set_width(0);
         MainINIWinObject->Set_height(0);
         auto fenster = std::move(MainINIWinObject);
@@ -575,22 +579,17 @@ void TFRM_Main::Fenster_Ziehen(QPoint global)
     // here; the window manager would then wait for a release long gone and drag the window
     // with the bare pointer. The queued moves up to that release move it by hand instead.
     const std::optional<bool> gehalten = kav::shell::linkeTasteGehalten();
-    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true) && windowHandle()) {
-        // The window manager moves the window from where the pointer is when it takes over:
-        // the way to the drag distance goes first, or the point pressed would trail behind.
-        // Straight to the X server, ahead of the move: the toolkit reckons the pointer's
-        // start from its own view of the window's place and would take a move of its own out.
-        kav::innenSetzen(this, QRect(pos() + global - m_druckPunkt, size()));
-        if (windowHandle()->startSystemMove()) {
-            m_druckQuelle = nullptr;
-            // Released between the question and the window manager taking the pointer, it
-            // would wait all the same: once the button is up, a move still running is called
-            // off (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a
-            // click).
-            if (gehalten)
-                m_zugWache->start();
-            return;
-        }
+    // The window manager moves the window by the pointer's way from the point pressed, so
+    // that point stays under the pointer, the way to the drag distance included.
+    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true)
+        && kav::shell::fensterZugBeginnen(windowHandle(), m_druckPunkt)) {
+        m_druckQuelle = nullptr;
+        // Released between the question and the window manager taking the pointer, it would
+        // wait all the same: once the button is up, a move still running is called off
+        // (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a click).
+        if (gehalten)
+            m_zugWache->start();
+        return;
     }
     // By hand the point pressed stays under the pointer.
     m_vonHand = true;

@@ -8,6 +8,7 @@ namespace kav::shell {
 
 namespace {
 
+constexpr std::uint32_t kZiehen = 8;         // _NET_WM_MOVERESIZE_MOVE
 constexpr std::uint32_t kZugAbbrechen = 11;  // _NET_WM_MOVERESIZE_CANCEL
 constexpr std::uint32_t kQuelleProgramm = 1;
 
@@ -26,27 +27,48 @@ std::optional<bool> linkeTasteGehalten()
     return (zeiger->mask & XCB_BUTTON_MASK_1) != 0;
 }
 
-void fensterZugAbbrechen(const QWindow* fenster)
+namespace {
+
+// The window manager's move of `fenster`: `art` starts or drops it, from the pointer at `anker`.
+bool fensterZug(const QWindow* fenster, std::uint32_t art, QPoint anker)
 {
     xcb_connection_t* c = x11::verbindung();
     if (!c || !fenster)
-        return;
+        return false;
     const auto id = static_cast<xcb_window_t>(fenster->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const xcb_atom_t zug = x11::atom(c, "_NET_WM_MOVERESIZE");
-    const x11::Antwort<xcb_get_geometry_reply_t> lage(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-    if (zug == XCB_ATOM_NONE || !lage)
-        return;
+    if (!x11::beantwortet(c, root, zug))
+        return false;
     xcb_client_message_event_t nachricht{};
     nachricht.response_type = XCB_CLIENT_MESSAGE;
     nachricht.format = 32;
     nachricht.window = id;
     nachricht.type = zug;
-    nachricht.data.data32[2] = kZugAbbrechen;
+    nachricht.data.data32[0] = std::uint32_t(anker.x());
+    nachricht.data.data32[1] = std::uint32_t(anker.y());
+    nachricht.data.data32[2] = art;
     nachricht.data.data32[3] = XCB_BUTTON_INDEX_1;
     nachricht.data.data32[4] = kQuelleProgramm;
-    xcb_send_event(c, 0, lage->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    // The window manager takes the pointer over: the program lets go of it first.
+    if (art == kZiehen)
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&nachricht));
     xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+bool fensterZugBeginnen(const QWindow* fenster, QPoint anker)
+{
+    return fensterZug(fenster, kZiehen, anker);
+}
+
+void fensterZugAbbrechen(const QWindow* fenster)
+{
+    fensterZug(fenster, kZugAbbrechen, QPoint());
 }
 
 } // namespace kav::shell

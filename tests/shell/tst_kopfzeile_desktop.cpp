@@ -104,15 +104,16 @@ struct Kopfzeilenlauf {
     TestHome home;
     Programmlauf lauf;
 
-    bool starten()
+    bool starten(QPoint ort = QPoint(100, 100))
     {
         if (!leereDatenbankM1())
             return false;
-        iniSchreiben(home.appDataPath() + "SELVARIN.INI", {"[Settings]", "xpos=100", "ypos=100"});
+        iniSchreiben(home.appDataPath() + "SELVARIN.INI",
+                     {"[Settings]", QStringLiteral("xpos=%1").arg(ort.x()), QStringLiteral("ypos=%1").arg(ort.y())});
         // The customer dialog off the main window.
         iniSchreiben(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI", {"[SettingsKundenEdit]", "xpos=700", "ypos=500"});
         lauf.erstellen();
-        return lauf.zeigen() && QTest::qWaitFor([] { return xOrt(FRM_Main) == QPoint(100, 100); }, kWarten);
+        return lauf.zeigen() && QTest::qWaitFor([ort] { return xOrt(FRM_Main) == ort; }, kWarten);
     }
 };
 
@@ -258,19 +259,24 @@ private slots:
     // there it stays, the next click is taken, and closing writes that place.
     void ziehenBewegtBisZumLoslassen_data()
     {
+        QTest::addColumn<QPoint>("ort");
         QTest::addColumn<QPoint>("punkt");
         QTest::addColumn<int>("taste");
-        QTest::newRow("Kopf") << QPoint(300, 40) << 1;
-        QTest::newRow("Navigation") << QPoint(540, 130) << 1;
-        QTest::newRow("Kopf, rechte Taste") << QPoint(300, 40) << 3;
+        QTest::newRow("Kopf") << QPoint(100, 100) << QPoint(300, 40) << 1;
+        QTest::newRow("Navigation") << QPoint(100, 100) << QPoint(540, 130) << 1;
+        QTest::newRow("Kopf, rechte Taste") << QPoint(100, 100) << QPoint(300, 40) << 3;
+        // Partly off the screen: a window manager keeps a window it is asked to move there
+        // inside the screen, but not one it moves itself.
+        QTest::newRow("Kopf, links teils hinaus") << QPoint(-100, 110) << QPoint(300, 40) << 1;
     }
 
     void ziehenBewegtBisZumLoslassen()
     {
+        QFETCH(QPoint, ort);
         QFETCH(QPoint, punkt);
         QFETCH(int, taste);
         Kopfzeilenlauf k;
-        QVERIFY(k.starten());
+        QVERIFY(k.starten(ort));
         Mauszeuge zeuge;
         const QPoint start = xOrt(FRM_Main);
         const QPoint druck = start + punkt;
