@@ -574,21 +574,17 @@ bool TFRM_Main::eventFilter(QObject* objekt, QEvent* e)
 void TFRM_Main::Fenster_Ziehen(QPoint global)
 {
     // The button is still held, so the window system's move takes over from here and ends
-    // with its release. It waits for the left button only: any other is followed by hand,
-    // as where the window system refuses. A quick flick is released before its moves get
-    // here; the window manager would then wait for a release long gone and drag the window
-    // with the bare pointer. The queued moves up to that release move it by hand instead.
-    const std::optional<bool> gehalten = kav::shell::linkeTasteGehalten();
-    // The window manager moves the window by the pointer's way from the point pressed, so
-    // that point stays under the pointer, the way to the drag distance included.
-    if (m_druckKnopf == Qt::LeftButton && gehalten.value_or(true)
-        && kav::shell::fensterZugBeginnen(windowHandle(), m_druckPunkt)) {
+    // with its release; it moves the window by the pointer's way from the point pressed, so
+    // that point stays under the pointer. It waits for the left button only: any other is
+    // followed by hand, as where the window system refuses. A quick flick is released before
+    // its moves get here: the queued moves up to that release move it by hand too.
+    if (m_druckKnopf == Qt::LeftButton
+        && kav::shell::fensterZugBeginnen(windowHandle(), m_druckPunkt) == kav::shell::Zugbeginn::Begonnen) {
         m_druckQuelle = nullptr;
         // Released between the question and the window manager taking the pointer, it would
         // wait all the same: once the button is up, a move still running is called off
         // (openbox and fluxbox end it; icewm and xfwm4 ignore the call and wait for a click).
-        if (gehalten)
-            m_zugWache->start();
+        m_zugWache->start();
         return;
     }
     // By hand the point pressed stays under the pointer.
