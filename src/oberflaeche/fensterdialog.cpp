@@ -1,8 +1,8 @@
 #include "oberflaeche/fensterdialog.h"
 
 #include "oberflaeche/anwendung.h"
-#include "settings/appenvironment.h"
 #include "oberflaeche/fensterrahmen.h"
+#include "settings/appenvironment.h"
 #include "settings/mandant.h"
 
 #include <QCloseEvent>
