@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -62,6 +61,14 @@ void rahmenEckeSetzen(QWidget* fenster, QPoint ecke)
     // mapping would be set once more, placing the client area again.
     fensterSystem->resize(fenster->size());
     fensterSystem->setFramePosition(ecke);
+}
+
+std::optional<QRect> gezeigterRahmen(QWidget* fenster)
+{
+    const std::optional<Gerahmt> x = gerahmt(fenster, false);
+    if (!x)
+        return std::nullopt;
+    return x->innen + x->rahmen;
 }
 
 void randlosNachlegen(QWidget* fenster, QPoint ecke)
@@ -248,10 +255,10 @@ QRect FensterRahmenZiel::gesehen()
 
 bool FensterRahmenZiel::gesehenLesen()
 {
-    const std::optional<Gerahmt> x = gerahmt(m_fenster, false);
-    if (x)
-        m_gesehen = x->innen + x->rahmen;
-    return x.has_value();
+    const std::optional<QRect> r = gezeigterRahmen(m_fenster);
+    if (r)
+        m_gesehen = *r;
+    return r.has_value();
 }
 
 void FensterRahmenZiel::pruefen()

@@ -32,6 +32,10 @@ struct Gerahmt {
 };
 std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten);
 
+// A shown window's outer frame as the X server has it: the toolkit may not have heard yet of
+// the last move the window manager or the program made there. None where `gerahmt` has none.
+std::optional<QRect> gezeigterRahmen(QWidget* fenster);
+
 // Asks the window manager to put a shown window's client area at `innen`, straight through
 // to the X server (the toolkit may not know yet where the window is); nothing off X11.
 void innenSetzen(QWidget* fenster, const QRect& innen);

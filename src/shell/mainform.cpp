@@ -454,10 +454,8 @@ void TFRM_Main::FormClose()
     kav::geschuetzt([&] {
         MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
                                                                QStringLiteral("Settings"));
-        // Where the X server shows it: the toolkit may not have heard yet of the last move,
-        // which the window manager or the program made there.
-        const std::optional<kav::Gerahmt> gezeigt = kav::gerahmt(this, false);
-        const QPoint ecke = gezeigt ? (gezeigt->innen + gezeigt->rahmen).topLeft() : pos();
+        // Where the X server shows it, which the toolkit may not know yet.
+        const QPoint ecke = kav::gezeigterRahmen(this).value_or(QRect(pos(), size())).topLeft();
         MainINIWinObject->Set_xpos(ecke.x());
         MainINIWinObject->Set_ypos(ecke.y());
         MainINIWinObject->Set_width(0);
