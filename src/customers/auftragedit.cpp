@@ -423,6 +423,11 @@ bool TDlg_AuftragEdit::ungespeichert()
     return neuerauftrag || Daba->auftrag_query.Modified();
 }
 
+bool kav::kunden::auftragUngespeichert()
+{
+    return Dlg_AuftragEdit ? Dlg_AuftragEdit->ungespeichert() : daba().auftrag_query.Modified();
+}
+
 void TDlg_AuftragEdit::negativFaerben(QLineEdit* edit)
 {
     bool negativ = false;

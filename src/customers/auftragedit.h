@@ -145,3 +145,12 @@ private:
 };
 
 extern TDlg_AuftragEdit* Dlg_AuftragEdit;
+
+namespace kav::kunden {
+
+// Whether the order window's order holds what the user has not saved (ungespeichert);
+// without the window, the order dataset's modified flag. The customer commands that would
+// store it unasked, by making another customer current, refuse while it does.
+bool auftragUngespeichert();
+
+} // namespace kav::kunden

@@ -210,7 +210,7 @@ void TDlg_KundenEdit::BTN_NeuerKundeClick()
         kav::kunden::info(this, kZuerstKundendaten);
         return;
     }
-    if (d.auftrag_query.Modified()) {
+    if (kav::kunden::auftragUngespeichert()) {
         kav::kunden::info(this, kZuerstAuftragsdaten);
         return;
     }
@@ -230,8 +230,8 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
     std::int32_t knr = 0;
     std::int32_t gezeigt = 0;
     {
-        // The customer and the pending order that its post settles count together or not
-        // at all; a failure leaves both as they were before the save.
+        // All or nothing: a failure leaves the customer as it was before the save. The
+        // customer stays the current one, so a pending order stays pending in its window.
         kav::db::Arbeitseinheit einheit(d.daba_connect);
         if (k.State() == kav::db::DatasetState::Insert) {
             // Another workstation may have stored a customer under this number meanwhile.
@@ -276,7 +276,7 @@ void TDlg_KundenEdit::kundeLoeschen(QWidget* fenster)
 {
     // The orders follow the customers as the delete moves them, and would store a pending
     // order on the way, under a customer that is gone. Refused before the question is asked.
-    if (Dlg_AuftragEdit ? Dlg_AuftragEdit->ungespeichert() : daba().auftrag_query.Modified()) {
+    if (kav::kunden::auftragUngespeichert()) {
         kav::kunden::info(fenster, kZuerstAuftragsdaten);
         return;
     }

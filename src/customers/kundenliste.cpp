@@ -1,5 +1,6 @@
 #include "customers/kundenliste.h"
 
+#include "customers/auftragedit.h"
 #include "customers/kundenedit.h"
 #include "customers/kundenlogik.h"
 #include "customers/kundenoberflaeche.h"
@@ -124,6 +125,11 @@ void TDlg_Kundenliste::BTN_NeuerKundeClick()
     TDaba& d = daba();
     if (d.kunden_query.Modified()) {
         kav::kunden::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
+        return;
+    }
+    // The new customer's empty order list would store the order's change unasked.
+    if (kav::kunden::auftragUngespeichert()) {
+        kav::kunden::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
         return;
     }
     if (!Dlg_KundenEdit)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct DatasetStand {
     bool modified = false;
     std::vector<QVariant> puffer;
     QVariant alterSchluessel;
+    std::optional<QVariant> gelesenFuer;
 };
 
 // A table's rows held in memory, with one current row and one pending record.
@@ -101,8 +103,11 @@ struct DatasetStand {
 // A detail dataset (SetMaster) reads with its link parameter taken from the master's
 // current record, and follows the master: whenever the master's current record changes
 // as a whole (move, open, refresh, insert, post, cancel, delete) and the master is not
-// being edited, the detail settles and reads again. A detail whose rows cannot be read
-// again holds none, never the rows of the master's record before; the error goes on.
+// being edited, the detail settles and reads again. A post or cancel that leaves the
+// master on the record the detail was read for (the same link value) is no such change:
+// the detail keeps its rows and its pending record, which only the detail's own post or
+// cancel settles. A detail whose rows cannot be read again holds none, never the rows of
+// the master's record before; the error goes on.
 //
 // Signals go to the data source and the bound controls; while the controls are
 // suspended (DisableControls) none is sent, and the last EnableControls sends
@@ -237,6 +242,7 @@ private:
     void melden(bool daten);
     void detailsAbschliessen();
     void detailsFolgen();
+    void detailsFolgenWennGewechselt();
     void masterGewechselt();
     QVariant linkWert() const;
     void speicherHakenRufen();
@@ -272,6 +278,7 @@ private:
     int m_disableCount = 0;
     Dataset* m_master = nullptr;
     QString m_linkFeld;
+    std::optional<QVariant> m_gelesenFuer;  // the link value the rows were read for
     std::vector<Dataset*> m_details;
 
     std::unique_ptr<fb::Anweisung> m_insert, m_delete;

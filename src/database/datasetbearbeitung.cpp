@@ -26,6 +26,7 @@ void Dataset::Close()
         return;
     m_zeilen.clear();
     m_zeilen.shrink_to_fit();
+    m_gelesenFuer.reset();
     m_puffer.clear();
     m_state = DatasetState::Closed;
     m_modified = false;
@@ -138,7 +139,7 @@ void Dataset::Post()
     m_modified = false;
     m_alterSchluessel = QVariant();
     melden(true);
-    detailsFolgen();
+    detailsFolgenWennGewechselt();
     einheit.Commit();
 }
 
@@ -148,7 +149,7 @@ void Dataset::Cancel()
         return;
     verwerfen();
     melden(true);
-    detailsFolgen();
+    detailsFolgenWennGewechselt();
 }
 
 void Dataset::Delete()
@@ -191,6 +192,7 @@ std::unique_ptr<DatasetStand> Dataset::stand() const
     s->modified = m_modified;
     s->puffer = m_puffer;
     s->alterSchluessel = m_alterSchluessel;
+    s->gelesenFuer = m_gelesenFuer;
     return s;
 }
 
@@ -202,6 +204,7 @@ void Dataset::zuruecksetzen(DatasetStand&& s)
     m_modified = s.modified;
     m_puffer = std::move(s.puffer);
     m_alterSchluessel = std::move(s.alterSchluessel);
+    m_gelesenFuer = std::move(s.gelesenFuer);
     melden(true);
 }
 
@@ -251,6 +254,7 @@ void Dataset::zeilenVerwerfen() noexcept
     // The rows held were read for the master's record of before, which may no longer be
     // its current one: none is better than another customer's.
     m_zeilen.clear();
+    m_gelesenFuer.reset();
     m_pos = -1;
     try {
         melden(true);

@@ -22,6 +22,15 @@ void Dataset::detailsFolgen()
         d->masterGewechselt();
 }
 
+void Dataset::detailsFolgenWennGewechselt()
+{
+    // The master's record saved or given up stays its current one: a detail read for it
+    // keeps what is pending there for its own window to store or drop.
+    for (Dataset* d : m_details)
+        if (!d->m_gelesenFuer || *d->m_gelesenFuer != d->linkWert())
+            d->masterGewechselt();
+}
+
 void Dataset::masterGewechselt()
 {
     if (Active())

@@ -158,11 +158,14 @@ void Dataset::lesen()
 {
     fb::Verbindung& v = m_connection.verbindung();
     auto a = v.prepare(m_sql);
+    std::optional<QVariant> gelesenFuer;
     for (const QString& name : a->parameter()) {
-        if (m_master && name == m_linkFeld)
-            a->setze(name, linkWert());
-        else
+        if (m_master && name == m_linkFeld) {
+            gelesenFuer = linkWert();
+            a->setze(name, *gelesenFuer);
+        } else {
             a->setze(name, m_params.value(name));
+        }
     }
     auto e = a->oeffnen();
     std::vector<int> quelle(m_felder.size(), -1);
@@ -179,6 +182,7 @@ void Dataset::lesen()
         zeilen.push_back(b.fertig());
     }
     m_zeilen = std::move(zeilen);
+    m_gelesenFuer = std::move(gelesenFuer);
     m_pos = -1;
     sortieren();
 }

@@ -487,7 +487,8 @@ void TFRM_Main::Speichern_Angebote()
             Daba->kunden_query.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Mustermann"));
         Dlg_KundenEdit->BTN_KundeSpeichernClick();
     }
-    if (Daba->auftrag_query.Modified()
+    // A value still being typed in the order window is asked about too.
+    if (kav::kunden::auftragUngespeichert()
         && Meldung_Frage(x(), y(), width(), height(), kav::Meldungsart::Information,
                          QStringLiteral("Sollen die Auftragsdaten gespeichert werden?")))
         Dlg_AuftragEdit->BTN_AuftragSpeichernClick();
@@ -630,7 +631,7 @@ void TFRM_Main::Neuer_Kunde_Befehl()
         Meldung_Info(x(), y(), width(), height(), QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
-    if (Daba->auftrag_query.Modified()) {
+    if (kav::kunden::auftragUngespeichert()) {
         Meldung_Info(x(), y(), width(), height(), QStringLiteral("Zuerst Auftragsdaten speichern!"));
         return;
     }

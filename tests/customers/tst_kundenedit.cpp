@@ -3,11 +3,14 @@
 #include "helper_kundenfenster.h"
 #include "oberflaeche/datensatzgrid.h"
 #include "oberflaeche/meldungen.h"
+#include "settings/picklist.h"
 #include "testsupport/einfuegen.h"
 #include "testsupport/testdb.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 
 using kav::Antwort;
 using kav::Meldungsart;
@@ -177,8 +180,9 @@ private slots:
         f.a().FieldByName("ANR").SetAsInteger(30);
         f.a().FieldByName("BRILLENART").SetAsString("Fernbrille");
         {
+            // The customer's row, deleted at another workstation meanwhile.
             auto andere = f.laden.andere();
-            andere->ausfuehren("INSERT INTO AUFTRAGTAB (ANR, KNR) VALUES (30, 5)");
+            andere->ausfuehren("DELETE FROM KUNDENTAB WHERE KNR = 1");
             andere->Commit();
         }
         Kundenfenster::aktiv(f.edit.get());
@@ -187,7 +191,7 @@ private slots:
             f.edit->BTN_KundeSpeichernClick();
             QFAIL("saved");
         } catch (const kav::Fehler& e) {
-            QVERIFY2(e.text().contains("PRIMARY"), qPrintable(e.text()));  // why: the order's number
+            QCOMPARE(e.text(), kav::db::Dataset::kAnderswoGeaendert);
         }
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE ORT = 'Hamburg'"), 0);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE KNR = 1"), 2);
@@ -198,12 +202,18 @@ private slots:
         QVERIFY(f.a().Modified());
         QCOMPARE(f.a().FieldByName("BRILLENART").AsString(), QString("Fernbrille"));
 
-        // Given a free number, the same save stores both.
-        f.a().FieldByName("ANR").SetAsInteger(31);
+        // Stored again there, the same save stores the customer; the order is its own
+        // window's to save.
+        {
+            auto andere = f.laden.andere();
+            andere->ausfuehren("INSERT INTO KUNDENTAB (KNR, NAME) VALUES (1, 'Bauer')");
+            andere->Commit();
+        }
         f.edit->BTN_KundeSpeichern->click();
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Hamburg'"), 1);
-        QCOMPARE(f.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 31"), 1);
         QVERIFY(!f.k().Modified());
+        QCOMPARE(f.a().State(), DatasetState::Insert);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 30"), 0);
     }
 
     // The database server stops while a changed customer is open: the save and the save
@@ -513,6 +523,117 @@ private slots:
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1"), 0);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
         QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 10 AND NPDR = 33"), 1);
+    }
+
+    // A change of the open order, left by Tab or still being typed in an edit, a pick-list
+    // box, the remark or the date, outlives the customer's commands: its save and close
+    // store or drop the customer only, "Neuer Kunde" refuses. The order window still shows
+    // the change and asks about it when it closes; Yes stores it then.
+    void theOrdersChangeOutlivesTheCustomersCommands_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("getippt");
+        QTest::addColumn<bool>("verlassen");
+        QTest::addColumn<QString>("gespeichert");  // the order as stored with the change
+        const struct {
+            const char* name;
+            const char* feld;
+            const char* getippt;
+            bool verlassen;
+            const char* gespeichert;
+        } felder[] = {
+            {"PD left by Tab", "DBED_PDR", "40", true, "NPDR = 40"},
+            {"PD being typed", "DBED_PDR", "40", false, "NPDR = 40"},
+            {"glasses type being typed", "DBCBX_Brillenart", "Lesebrille", false, "BRILLENART = 'Lesebrille'"},
+            {"remark being typed", "DBED_Bemerkung", "Neu", false, "BEMERKUNG = 'Neu'"},
+            {"date being typed", "DBED_Auftragdatum", "07.10.2023", false, "AUFTRAGDATUM = '2023-10-07'"},
+        };
+        for (const char* befehl : {"Kunde speichern", "Schliessen, Nein", "Schliessen, Ja", "Neuer Kunde",
+                                   "Neuer Kunde in der Liste"})
+            for (const auto& f : felder)
+                QTest::addRow("%s, %s", befehl, f.name) << befehl << f.feld << f.getippt << f.verlassen << f.gespeichert;
+    }
+    void theOrdersChangeOutlivesTheCustomersCommands()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(QString, feld);
+        QFETCH(QString, getippt);
+        QFETCH(bool, verlassen);
+        QFETCH(QString, gespeichert);
+        Kundenfenster f;
+        Auftragsfenster o;
+        // A glasses type the list lacks is added to it when the box is left.
+        Freigeben_Picklisten();
+        QVERIFY(QDir().mkpath(QFileInfo(Get_PicklistenPfad("BRILLENART.TXT")).absolutePath()));
+        const auto picklisten = qScopeGuard([] { Freigeben_Picklisten(); });
+        const bool neuerKunde = befehl.startsWith("Neuer Kunde");
+        QVERIFY(f.k().Locate("KNR", 1));
+        Kundenfenster::aktiv(f.edit.get());
+        if (!neuerKunde) {
+            tippe(f.edit->DBED_Ort, "Potsdam");
+            QTest::keyClick(f.edit->DBED_Ort, Qt::Key_Tab);
+        }
+        QTest::mouseClick(f.edit->BTN_AuftragBearbeiten, Qt::LeftButton);
+        QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 10);
+        Kundenfenster::aktiv(&o.dlg);
+        auto* w = o.dlg.findChild<QWidget*>(feld);
+        QVERIFY(w);
+        Kundenfenster::betrete(w);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            c->lineEdit()->selectAll();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->selectAll();
+        else
+            qobject_cast<QLineEdit*>(w)->selectAll();
+        QTest::keyClicks(w, getippt);
+        if (verlassen)
+            QTest::keyClick(w, Qt::Key_Tab);
+        const auto gezeigt = [w] {
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+                return m->toPlainText();
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+
+        // The customer's command, clicked while the order window keeps what it shows.
+        if (befehl == "Schliessen, Ja")
+            f.boxen.setNextAnswer(Antwort::Ja);
+        if (befehl == "Kunde speichern")
+            QTest::mouseClick(f.edit->BTN_KundeSpeichern, Qt::LeftButton);
+        else if (befehl.startsWith("Schliessen"))
+            QTest::mouseClick(f.edit->BTN_Schliessen, Qt::LeftButton);
+        else if (befehl == "Neuer Kunde")
+            QTest::mouseClick(f.edit->BTN_NeuerKunde, Qt::LeftButton);
+        else
+            f.liste->BTN_NeuerKunde->click();
+        QStringList fragen;
+        for (const kav::Box& b : f.boxen.boxes())
+            fragen << b.text;
+        if (befehl.startsWith("Schliessen"))
+            QCOMPARE(fragen, QStringList{kav::meldung::infoText("Sollen die Kundendaten gespeichert werden?")});
+        else if (neuerKunde)
+            QCOMPARE(fragen, QStringList{kav::meldung::infoText("Zuerst Auftragsdaten speichern!")});
+        else
+            QCOMPARE(fragen, QStringList());
+        QVERIFY(!f.edit->neuerkunde);
+        QCOMPARE(f.knr(), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Potsdam'"),
+                 befehl == "Kunde speichern" || befehl == "Schliessen, Ja" ? 1 : 0);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM KUNDENTAB"), 4);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE " + gespeichert), 0);
+        QCOMPARE(f.a().FieldByName("ANR").AsInteger(), 10);
+        QVERIFY2(gezeigt().startsWith(getippt), qPrintable(gezeigt()));
+        QVERIFY(o.dlg.ungespeichert());
+
+        f.boxen.clear();
+        f.boxen.setNextAnswer(Antwort::Ja);
+        o.dlg.BTN_Schliessen->click();
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Sollen die Auftragsdaten gespeichert werden?"));
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 10 AND KNR = 1 AND " + gespeichert), 1);
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 3);
     }
 
     void deletingAPendingNewCustomerDiscardsIt()

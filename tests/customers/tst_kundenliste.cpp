@@ -221,17 +221,22 @@ private slots:
         QCOMPARE(f.k().State(), DatasetState::Insert);
     }
 
-    void newCustomerIgnoresUnsavedOrders()
+    // The new customer's empty order list would settle the changed order, stored unasked.
+    void newCustomerRefusesWhileTheOrderIsUnsaved()
     {
         Kundenfenster f;
         QVERIFY(f.k().Locate("KNR", 1));
         f.a().Edit();
         f.a().FieldByName("BRILLENART").SetAsString("Lesebrille");
         f.liste->BTN_NeuerKunde->click();
-        QVERIFY(f.boxen.boxes().isEmpty());
-        QVERIFY(f.edit->neuerkunde);
-        // The new customer's empty order list settled the changed order: stored, not lost.
-        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Lesebrille'"), 1);
+        QCOMPARE(f.boxen.boxes().size(), 1);
+        QCOMPARE(f.boxen.last().art, kav::Meldungsart::Information);
+        QCOMPARE(f.boxen.last().text, kav::meldung::infoText("Zuerst Auftragsdaten speichern!"));
+        QVERIFY(!f.edit->neuerkunde);
+        QVERIFY(!f.edit->isVisible());
+        QCOMPARE(f.knr(), 1);
+        QVERIFY(f.a().Modified());
+        QCOMPARE(f.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE BRILLENART = 'Lesebrille'"), 0);
     }
 
     void newCustomerAlreadyPendingOnlyShowsTheDialog()

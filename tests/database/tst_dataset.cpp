@@ -347,10 +347,70 @@ private slots:
         QCOMPARE(l.anrs(), (QList<int>{10, 11}));
         QCOMPARE(l.a().State(), DatasetState::Edit);
         QVERIFY(l.a().Modified());
-        l.k().Cancel();  // the record as a whole: the orders settle and are read again
+        l.k().Cancel();  // the same customer as before: its orders and the change stay
+        QCOMPARE(l.a().State(), DatasetState::Edit);
+        QVERIFY(l.a().Modified());
+        QCOMPARE(l.anrs(), (QList<int>{10, 11}));
+        // Stored under another number, the customer is another record for its orders: they
+        // settle and are read again for that number.
+        l.k().Edit();
+        l.k().FieldByName("KNR").SetAsInteger(4);
+        l.k().Post();
         QCOMPARE(l.a().State(), DatasetState::Browse);
-        QCOMPARE(l.anr(), 11);
-        QCOMPARE(l.a().FieldByName("BRILLENART").AsString(), QString("Lesebrille"));
+        QVERIFY(l.a().IsEmpty());
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE ANR = 11 AND BRILLENART = 'Lesebrille'"), 1);
+    }
+
+    // Saving or dropping the customer's own changes keeps it the current customer: a pending
+    // order is neither stored nor dropped on the way, and waits for its own save or question.
+    void aPendingOrderOutlivesTheCustomersSaveAndDiscard_data()
+    {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("neu");
+        for (const char* befehl : {"post", "post in a unit of work", "cancel"}) {
+            QTest::addRow("%s, stored order changed", befehl) << befehl << false;
+            QTest::addRow("%s, new order", befehl) << befehl << true;
+        }
+    }
+    void aPendingOrderOutlivesTheCustomersSaveAndDiscard()
+    {
+        QFETCH(QString, befehl);
+        QFETCH(bool, neu);
+        Laden l;
+        QVERIFY(l.k().Locate("KNR", 1));
+        if (neu) {
+            l.a().Insert();
+            l.a().FieldByName("ANR").SetAsInteger(30);
+            l.a().VorgabenGesetzt();
+        } else {
+            l.a().Last();
+            l.a().Edit();
+        }
+        l.a().FieldByName("NPDR").SetAsFloat(40);
+        const DatasetState zustand = l.a().State();
+        l.k().Edit();
+        l.k().FieldByName("ORT").SetAsString("Potsdam");
+        if (befehl == "cancel") {
+            l.k().Cancel();
+        } else if (befehl == "post") {
+            l.k().Post();
+        } else {
+            kav::db::Arbeitseinheit einheit(l.daba.daba_connect);  // as the customer's save
+            l.k().Post();
+            einheit.Commit();
+        }
+        QCOMPARE(l.a().State(), zustand);
+        QVERIFY(l.a().Modified());
+        QCOMPARE(l.anr(), neu ? 30 : 11);
+        QCOMPARE(l.a().FieldByName("NPDR").AsFloat(), 40.0f);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE KNR = 1 AND ORT = 'Potsdam'"),
+                 befehl == "cancel" ? 0 : 1);
+        QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE NPDR = 40"), 0);
+        // The order's own save stores it.
+        l.a().Post();
+        QCOMPARE(l.gespeichert(QString("SELECT COUNT(*) FROM AUFTRAGTAB WHERE NPDR = 40 AND KNR = 1 AND ANR = %1")
+                                   .arg(neu ? 30 : 11)),
+                 1);
     }
 
     void pendingOrderIsPostedWhenTheCustomerMoves()
@@ -544,6 +604,7 @@ private slots:
         try {
             kav::db::Arbeitseinheit einheit(l.daba.daba_connect);
             l.k().Post();
+            l.a().Post();
             einheit.Commit();
             QFAIL("saved although the order failed");
         } catch (const Fehler& e) {
@@ -567,6 +628,7 @@ private slots:
         // The user mends the number and saves again.
         l.a().FieldByName("ANR").SetAsInteger(12);
         l.k().Post();
+        l.a().Post();
         QCOMPARE(l.gespeichert("SELECT COUNT(*) FROM KUNDENTAB WHERE NAME = 'Baumann'"), 1);
         QCOMPARE(l.gespeichert("SELECT KNR FROM AUFTRAGTAB WHERE ANR = 12"), 1);
     }

@@ -75,6 +75,37 @@ bool datenbankMitKundeBerg()
     return true;
 }
 
+// Customer Berg with his order 10 (PD right 33).
+bool datenbankMitBergsAuftrag()
+{
+    if (!datenbankMitKundeBerg())
+        return false;
+    isql(datenbankM1(), "INSERT INTO AUFTRAGTAB (ANR, KNR, NPDR) VALUES (10, 1, 33);\nCOMMIT;\n");
+    return true;
+}
+
+// Typed into a field of a window made active, as the user does; left by Tab when `verlassen`.
+void tippen(QLineEdit* feld, const QString& text, bool verlassen)
+{
+    feld->window()->show();
+    QApplication::setActiveWindow(feld->window());
+    QVERIFY(QTest::qWaitForWindowActive(feld->window()));
+    feld->setFocus();
+    QTRY_VERIFY(feld->hasFocus());
+    feld->selectAll();
+    QTest::keyClicks(feld, text);
+    if (verlassen)
+        QTest::keyClick(feld, Qt::Key_Tab);
+}
+
+// Rows stored as another attachment sees them while the program runs.
+int gespeichert(const QString& zaehlSql)
+{
+    kav::fb::Verbindung andere(QString(), Daba->daba_connect.Database(), "SYSDBA", "x");
+    auto e = andere.prepare(zaehlSql)->oeffnen();
+    return e->next() ? int(e->ganzzahl(0)) : -1;
+}
+
 QStringList texte(const ScriptedBoxes& boxen)
 {
     QStringList t;
@@ -270,6 +301,9 @@ private slots:
         QTest::newRow("Knopf, Auftrag") << "BTN_NeuerKunde" << "auftrag" << "Zuerst Auftragsdaten speichern!";
         QTest::newRow("Menü, Auftrag") << "SUB_NeuerKunde" << "auftrag" << "Zuerst Auftragsdaten speichern!";
         QTest::newRow("zweimal") << "BTN_NeuerKunde" << "neuerkunde" << "Zuerst Kundendaten speichern!";
+        // Typed in the order window and not yet left: a change all the same.
+        QTest::newRow("Knopf, Auftrag getippt") << "BTN_NeuerKunde" << "auftrag getippt" << "Zuerst Auftragsdaten speichern!";
+        QTest::newRow("Menü, Auftrag getippt") << "SUB_NeuerKunde" << "auftrag getippt" << "Zuerst Auftragsdaten speichern!";
     }
 
     void neuerKundeVerweigert()
@@ -279,12 +313,15 @@ private slots:
         QFETCH(QString, meldung);
         TestHome home;
         ScriptedBoxes boxen;
-        QVERIFY(datenbankMitKundeBerg());
+        QVERIFY(datenbankMitBergsAuftrag());
         Programmlauf lauf;
         lauf.erstellen();
         QVERIFY(lauf.zeigen());
         QCOMPARE(Daba->kunden_query.RecordCount(), 1);
-        if (geaendert == "kunde") {
+        if (geaendert == "auftrag getippt") {
+            Dlg_AuftragEdit->zeigen();
+            tippen(Dlg_AuftragEdit->DBED_PDR, "40", false);
+        } else if (geaendert == "kunde") {
             Daba->kunden_query.Edit();
             Daba->kunden_query.FieldByName("VORNAME").SetAsString("Anna");
         } else if (geaendert == "auftrag") {
@@ -302,6 +339,8 @@ private slots:
         QCOMPARE(boxen.last().art, kav::Meldungsart::Information);
         QVERIFY(!Dlg_KundenEdit->isVisible());
         QCOMPARE(Daba->kunden_query.RecordCount(), zeilen);
+        QCOMPARE(gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB WHERE NPDR = 40"), 0);
+        QCOMPARE(gespeichert("SELECT COUNT(*) FROM AUFTRAGTAB"), 1);
     }
 
     void eingabetaste_data()
@@ -601,6 +640,51 @@ private slots:
             QCOMPARE(b.art, kav::Meldungsart::Information);
         // No: nothing reached the database.
         QVERIFY(!isql(datenbankM1(), "SELECT VORNAME FROM KUNDENTAB;\n").contains("Anna"));
+    }
+
+    // Customer and order changed in their windows, the order's PD typed and left or still
+    // being typed: both questions come, in this order, and each answer acts on its own data.
+    void schliessenFragtKundeUndAuftragEinzeln_data()
+    {
+        QTest::addColumn<bool>("kundeJa");
+        QTest::addColumn<bool>("auftragJa");
+        QTest::addColumn<bool>("verlassen");
+        for (const bool verlassen : {true, false})
+            for (const bool kunde : {true, false})
+                for (const bool auftrag : {true, false})
+                    QTest::addRow("Kunde %s, Auftrag %s, %s", kunde ? "Ja" : "Nein", auftrag ? "Ja" : "Nein",
+                                  verlassen ? "verlassen" : "getippt")
+                        << kunde << auftrag << verlassen;
+    }
+
+    void schliessenFragtKundeUndAuftragEinzeln()
+    {
+        QFETCH(bool, kundeJa);
+        QFETCH(bool, auftragJa);
+        QFETCH(bool, verlassen);
+        TestHome home;
+        ScriptedBoxes boxen;
+        QVERIFY(datenbankMitBergsAuftrag());
+        Programmlauf lauf;
+        lauf.erstellen();
+        QVERIFY(lauf.zeigen());
+        Dlg_KundenEdit->zeigen();
+        tippen(Dlg_KundenEdit->DBED_Ort, "Potsdam", true);
+        QTest::mouseClick(Dlg_KundenEdit->BTN_AuftragBearbeiten, Qt::LeftButton);
+        QVERIFY(Dlg_AuftragEdit->isVisible());
+        tippen(Dlg_AuftragEdit->DBED_PDR, "40", verlassen);
+        boxen.setNextAnswer(kundeJa ? kav::Antwort::Ja : kav::Antwort::Nein);
+        boxen.setNextAnswer(auftragJa ? kav::Antwort::Ja : kav::Antwort::Nein);
+        FRM_Main->close();
+        QVERIFY(!FRM_Main->isVisible());
+        QCOMPARE(texte(boxen), QStringList({"Sollen die Kundendaten gespeichert werden?",
+                                            "Sollen die Auftragsdaten gespeichert werden?"}));
+        QCOMPARE(isql(datenbankM1(), "SELECT 'ORT_GESPEICHERT' FROM KUNDENTAB WHERE ORT = 'Potsdam';\n")
+                     .contains("ORT_GESPEICHERT"),
+                 kundeJa);
+        QCOMPARE(isql(datenbankM1(), "SELECT 'PD_GESPEICHERT' FROM AUFTRAGTAB WHERE ANR = 10 AND NPDR = 40;\n")
+                     .contains("PD_GESPEICHERT"),
+                 auftragJa);
     }
 
     void schliessenSpeichertNeuenKundenAlsMustermann()
