@@ -46,12 +46,21 @@ protected:
                 bereich->hide();
         }
         auto* wahl = qobject_cast<QComboBox*>(objekt);
-        if (wahl && wahl->objectName() == QLatin1String("pageSizeCombo") && m_dlg.isAncestorOf(wahl))
+        if (wahl && wahl->objectName() == QLatin1String("pageSizeCombo") && gehoertZu(wahl))
             zeigen(wahl);
         return false;
     }
 
 private:
+    // Also in a window of its own, as the print dialog's properties.
+    bool gehoertZu(const QObject* objekt) const
+    {
+        for (; objekt; objekt = objekt->parent())
+            if (objekt == &m_dlg)
+                return true;
+        return false;
+    }
+
     void zeigen(QComboBox* wahl)
     {
         if (m_papier.isValid()) {

@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QPrinter>
 #include <QtTest>
 
@@ -83,7 +84,7 @@ class TstDrucksystem : public QObject {
     {
         neueJobs();
         kavtest::antworte("QPrintDialog", imDialog);
-        m_dlg->BTN_DruckenClick();
+        QTest::mouseClick(m_dlg->BTN_Drucken, Qt::LeftButton);
         QVERIFY(!kavtest::antwortOffen());
     }
 
@@ -151,7 +152,7 @@ private slots:
             kavtest::bestaetige(d);
         });
         kavtest::ScriptedBoxes boxen;
-        m_dlg->BTN_DruckerkonfigClick();
+        QTest::mouseClick(m_dlg->BTN_Druckerkonfig, Qt::LeftButton);
         QVERIFY(!kavtest::antwortOffen());
         const QSizeF mm = QPageSize(papier == "A4" ? QPageSize::A4 : QPageSize::A5).size(QPageSize::Millimeter);
         const QSize seite = quer ? QSize(qRound(mm.height() * 100), qRound(mm.width() * 100)) : QSize(qRound(mm.width() * 100), qRound(mm.height() * 100));
@@ -179,6 +180,109 @@ private slots:
             QCOMPARE(kavtest::qrLesen(kavtest::pdfBild(pdf, 200)).bytes, QByteArray("Auftrag 10;"));
             QCOMPARE(m_dlg->PrintPreview->PageBounds().size(), seite);
         }
+    }
+
+    // The queue's own paper counts only where nobody chose one: the A4 page goes out on A4
+    // through a queue that defaults to Letter, and the preview stays A4. A paper chosen in
+    // the print dialog's properties holds for this print and the next.
+    void printDialogKeepsTheChosenPaper()
+    {
+        vorschau();
+        kavtest::ScriptedBoxes boxen;
+        drucken([](QWidget* d) {
+            druckerWaehlen(d, QStringLiteral("Letter"));
+            kavtest::bestaetige(d);
+        });
+        QString pdf = gedruckt(QStringLiteral("Letter"));
+        QVERIFY(!pdf.isEmpty());
+        kavtest::PdfSeite s = kavtest::pdfSeite(pdf);
+        QCOMPARE(QSize(s.breite, s.hoehe), QSize(595, 842));
+        QCOMPARE(m_dlg->PrintPreview->PageBounds().size(), QSize(21000, 29700));
+
+        drucken([](QWidget* d) {
+            druckerWaehlen(d, QStringLiteral("Letter"));
+            kavtest::antworte("QPrintPropertiesDialog", [](QWidget* eigenschaften) {
+                kavtest::waehle(eigenschaften, "pageSizeCombo", QStringLiteral("A5"));
+                kavtest::bestaetige(eigenschaften);
+            });
+            kavtest::klicke(d, "properties");
+            QVERIFY(!kavtest::antwortOffen());
+            kavtest::bestaetige(d);
+        });
+        for (int mal = 0; mal < 2; ++mal) {
+            if (mal == 1)
+                drucken([](QWidget* d) { kavtest::bestaetige(d); });
+            pdf = gedruckt(QStringLiteral("Letter"));
+            QVERIFY(!pdf.isEmpty());
+            s = kavtest::pdfSeite(pdf);
+            QCOMPARE(QSize(s.breite, s.hoehe), QSize(420, 595));
+            QCOMPARE(m_dlg->PrintPreview->PageBounds().size(), QSize(14800, 21000));
+        }
+        QVERIFY2(boxen.boxes().isEmpty(), qPrintable(boxen.boxes().value(0).text));
+    }
+
+    // A job the print system does not take is reported with the printer and the print
+    // system's reason; the preview stays with its page.
+    void refusedJobIsReported_data()
+    {
+        QTest::addColumn<QString>("drucker");
+        QTest::addColumn<bool>("serverWeg");  // the server stops while the print dialog shows
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("queue rejects jobs") << "Abgelehnt" << false << "akzeptiert keine Druckaufträge";
+        QTest::newRow("server stopped") << "Buero" << true << "ist nicht erreichbar";
+    }
+    void refusedJobIsReported()
+    {
+        QFETCH(QString, drucker);
+        QFETCH(bool, serverWeg);
+        QFETCH(QString, grund);
+        vorschau();
+        kavtest::ScriptedBoxes boxen;
+        QFile::remove(ausgabe(drucker));
+        drucken([&](QWidget* d) {
+            druckerWaehlen(d, drucker);
+            if (serverWeg)
+                m_zwischen->setArt(kavtest::Druckserver::Aus);
+            kavtest::bestaetige(d);
+        });
+        QCOMPARE(boxen.boxes().size(), 1);
+        QCOMPARE(boxen.last().art, kav::Meldungsart::Fehler);
+        const QString text = boxen.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: ").arg(drucker)), qPrintable(text));
+        QVERIFY2(text.contains(grund), qPrintable(text));
+        QVERIFY(m_dlg->isVisible());
+        QCOMPARE(m_dlg->PrintPreview->TotalPages(), 1);
+        m_zwischen->setArt(kavtest::Druckserver::Weiterleiten);
+        QVERIFY(neueJobs().isEmpty());
+        QVERIFY(!QFile::exists(ausgabe(drucker)));
+    }
+
+    // A server that takes the connection and never answers: a message instead of the
+    // dialogs, and printing works again once the server answers.
+    void silentServerIsReported()
+    {
+        vorschau();
+        kavtest::ScriptedBoxes boxen;
+        m_zwischen->setArt(kavtest::Druckserver::Schweigen);
+        const QString meldung = QStringLiteral("Das Drucksystem (%1) antwortet nicht.").arg(m_zwischen->adresse());
+        kavtest::antworte("QPrintDialog", [](QWidget* d) { d->close(); });
+        QTest::mouseClick(m_dlg->BTN_Drucken, Qt::LeftButton);
+        QVERIFY(kavtest::antwortOffen());
+        kavtest::antworte("QPageSetupDialog", [](QWidget* d) { d->close(); });
+        QTest::mouseClick(m_dlg->BTN_Druckerkonfig, Qt::LeftButton);
+        QVERIFY(kavtest::antwortOffen());
+        QCOMPARE(boxen.boxes().size(), 2);
+        QCOMPARE(boxen.boxes()[0].text, meldung);
+        QCOMPARE(boxen.boxes()[1].text, meldung);
+        QVERIFY(m_dlg->isVisible());
+
+        m_zwischen->setArt(kavtest::Druckserver::Weiterleiten);
+        drucken([](QWidget* d) {
+            druckerWaehlen(d, QStringLiteral("Buero"));
+            kavtest::bestaetige(d);
+        });
+        QCOMPARE(boxen.boxes().size(), 2);
+        QVERIFY(!gedruckt(QStringLiteral("Buero")).isEmpty());
     }
 };
 
