@@ -1,5 +1,8 @@
 #include "printing/druckerdialoge.h"
 
+#include "basis/fehler.h"
+#include "printing/drucksystem.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -80,6 +83,39 @@ private:
     bool m_seitenwahl;
 };
 
+// OK in the toolkit's dialogs looks the printer up again, waiting a minute at a time on a
+// print server that has stopped answering since the dialog opened: the server is asked
+// first, with short waits, and when it does not answer the dialog closes and says so.
+template <class Dialog>
+class Geprueft : public Dialog {
+public:
+    using Dialog::Dialog;
+
+    void accept() override
+    {
+        try {
+            drucksystemPruefen();
+        } catch (const Fehler& f) {
+            m_fehler = f.text();
+            Dialog::reject();
+            return;
+        }
+        Dialog::accept();
+    }
+
+    // Whether OK was pressed; throws when the print system did not answer it.
+    bool bestaetigt()
+    {
+        const bool ok = Dialog::exec() == QDialog::Accepted;
+        if (!m_fehler.isEmpty())
+            throw Fehler(m_fehler);
+        return ok;
+    }
+
+private:
+    QString m_fehler;
+};
+
 } // namespace
 
 QPrinter& Drucker()
@@ -97,12 +133,12 @@ QPrinter& Drucker()
 
 bool Druckerdialoge::drucken(QPrinter& drucker, QWidget* eltern, int erste, int letzte, bool bereich, int& von, int& bis)
 {
-    QPrintDialog dlg(&drucker, eltern);
+    Geprueft<QPrintDialog> dlg(&drucker, eltern);
     dlg.setMinMax(erste, letzte);
     dlg.setFromTo(erste, letzte);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, bereich);
     PapierHalten papier(dlg, drucker, bereich);
-    if (dlg.exec() != QDialog::Accepted)
+    if (!dlg.bestaetigt())
         return false;
     papier.anwenden(drucker);
     von = erste;
@@ -116,9 +152,9 @@ bool Druckerdialoge::drucken(QPrinter& drucker, QWidget* eltern, int erste, int 
 
 bool Druckerdialoge::einrichten(QPrinter& drucker, QWidget* eltern)
 {
-    QPageSetupDialog dlg(&drucker, eltern);
+    Geprueft<QPageSetupDialog> dlg(&drucker, eltern);
     PapierHalten papier(dlg, drucker, false);
-    if (dlg.exec() != QDialog::Accepted)
+    if (!dlg.bestaetigt())
         return false;
     papier.anwenden(drucker);
     return true;

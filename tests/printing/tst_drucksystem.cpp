@@ -226,30 +226,33 @@ private slots:
     void refusedJobIsReported_data()
     {
         QTest::addColumn<QString>("drucker");
-        QTest::addColumn<bool>("serverWeg");  // the server stops while the print dialog shows
-        QTest::addColumn<QString>("grund");
-        QTest::newRow("queue rejects jobs") << "Abgelehnt" << false << "akzeptiert keine Druckaufträge";
-        QTest::newRow("server stopped") << "Buero" << true << "ist nicht erreichbar";
+        QTest::addColumn<int>("server");  // what the server turns into while the print dialog shows
+        QTest::addColumn<QString>("meldung");
+        const QString abgelehnt = QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: ");
+        const QString server = m_zwischen ? m_zwischen->adresse() : QString();
+        QTest::newRow("queue rejects jobs") << "Abgelehnt" << int(kavtest::Druckserver::Weiterleiten)
+                                            << abgelehnt.arg("Abgelehnt") + "Ziel „Abgelehnt“ akzeptiert keine Druckaufträge.";
+        QTest::newRow("server stopped") << "Buero" << int(kavtest::Druckserver::Aus)
+                                        << abgelehnt.arg("Buero") + "Das Drucksystem (" + server + ") ist nicht erreichbar.";
+        QTest::newRow("server silent") << "Buero" << int(kavtest::Druckserver::Schweigen)
+                                       << "Das Drucksystem (" + server + ") antwortet nicht.";
     }
     void refusedJobIsReported()
     {
         QFETCH(QString, drucker);
-        QFETCH(bool, serverWeg);
-        QFETCH(QString, grund);
+        QFETCH(int, server);
+        QFETCH(QString, meldung);
         vorschau();
         kavtest::ScriptedBoxes boxen;
         QFile::remove(ausgabe(drucker));
         drucken([&](QWidget* d) {
             druckerWaehlen(d, drucker);
-            if (serverWeg)
-                m_zwischen->setArt(kavtest::Druckserver::Aus);
+            m_zwischen->setArt(kavtest::Druckserver::Art(server));
             kavtest::bestaetige(d);
         });
         QCOMPARE(boxen.boxes().size(), 1);
         QCOMPARE(boxen.last().art, kav::Meldungsart::Fehler);
-        const QString text = boxen.last().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: ").arg(drucker)), qPrintable(text));
-        QVERIFY2(text.contains(grund), qPrintable(text));
+        QCOMPARE(boxen.last().text, meldung);
         QVERIFY(m_dlg->isVisible());
         QCOMPARE(m_dlg->PrintPreview->TotalPages(), 1);
         m_zwischen->setArt(kavtest::Druckserver::Weiterleiten);
