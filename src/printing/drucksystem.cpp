@@ -86,9 +86,10 @@ int auftragSenden(const Druckauftrag& auftrag)
     const auto abgelehnt = [&](const QString& grund) {
         return Fehler(QStringLiteral("Der Drucker „%1“ hat den Druckauftrag nicht angenommen: %2").arg(auftrag.drucker, grund));
     };
+    // The print system's own words; a wait given up leaves none worth showing.
     const auto grund = [] {
         const QString text = QString::fromUtf8(cupsLastErrorString());
-        return cupsLastError() == IPP_STATUS_ERROR_INTERNAL || text.isEmpty() ? QStringLiteral("Das Drucksystem (%1) antwortet nicht.").arg(druckserver()) : text;
+        return cupsLastError() == IPP_STATUS_ERROR_INTERNAL || text.isEmpty() ? keineAntwort() : text;
     };
 
     const Verbindung v;

@@ -135,7 +135,8 @@ QByteArray TPrintPreview::alsPdf(const QString& titel) const
         throw kav::Fehler(QStringLiteral("Der Druck ist fehlgeschlagen."));
     kav::druck::aufEinheitenStellen(p, schreiber.resolution());
     maleSeite(p, schreiber.resolution());
-    p.end();
+    if (!p.end())
+        throw kav::Fehler(QStringLiteral("Der Druck ist fehlgeschlagen."));
     return pdf;
 }
 
