@@ -14,7 +14,8 @@ class Druckerdialoge {
 public:
     virtual ~Druckerdialoge() = default;
     // Printer choice; the page range is offered only when `bereich`. On OK true with the
-    // pages to print in von..bis.
+    // pages to print in von..bis. Both throw kav::Fehler when the print system stopped
+    // answering while the dialog showed.
     virtual bool drucken(QPrinter& drucker, QWidget* eltern, int erste, int letzte, bool bereich, int& von, int& bis);
     // Printer, paper and orientation; true on OK.
     virtual bool einrichten(QPrinter& drucker, QWidget* eltern);

@@ -7,6 +7,7 @@
 #include "oberflaeche/wartecursor.h"
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"
+#include "printing/drucksystem.h"
 #include "printing/qrencoder.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
@@ -201,6 +202,8 @@ void TDlg_Druckvorschau::Drucken_Rechnung()
     if (m_qrAuftrag == dok.werte.ANR)
         dok.qrBild = QRCodeBitmap;
 
+    // The job's name in the print system's queue.
+    m_auftragsname = dok.werte.ANR ? QStringLiteral("Kundenauftrag %1").arg(dok.werte.ANR) : QStringLiteral("Kundenauftrag");
     PrintPreview->SetSeite([seite, dok](QPainter& p, int dpi) { kav::druck::zeichneAuftrag(p, dpi, seite, dok); });
 }
 
@@ -228,7 +231,11 @@ void TDlg_Druckvorschau::FormActivate()
 
 void TDlg_Druckvorschau::BTN_DruckerkonfigClick()
 {
+    // The printer lookups below wait long on a server that does not answer.
+    kav::druck::drucksystemPruefen();
     QPrinter& drucker = kav::druck::Drucker();
+    // The dialog starts from the paper shown, not from the queue's own.
+    PrintPreview->SetPrinterOptions(drucker);
     if (!kav::druck::druckerdialoge().einrichten(drucker, this))
         return;
     PrintPreview->GetPrinterOptions(drucker);
@@ -237,6 +244,7 @@ void TDlg_Druckvorschau::BTN_DruckerkonfigClick()
 
 void TDlg_Druckvorschau::BTN_DruckenClick()
 {
+    kav::druck::drucksystemPruefen();
     QPrinter& drucker = kav::druck::Drucker();
     PrintPreview->SetPrinterOptions(drucker);
     const int seiten = PrintPreview->TotalPages();
@@ -250,7 +258,7 @@ void TDlg_Druckvorschau::BTN_DruckenClick()
         Drucken_Rechnung();
     // The hourglass while the job runs.
     const kav::ui::Wartecursor sanduhr;
-    PrintPreview->PrintPages(drucker, von, bis);
+    PrintPreview->PrintPages(drucker, von, bis, m_auftragsname);
 }
 
 void TDlg_Druckvorschau::TB_ZoomInClick() { PrintPreview->SetZoom(PrintPreview->Zoom() + TPrintPreview::ZoomStep); }

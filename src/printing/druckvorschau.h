@@ -67,6 +67,7 @@ private:
     void radiosSetzen(bool briefpapier);
 
     bool m_zeichnet = false;
+    QString m_auftragsname;
     qint64 m_qrSchluessel = 0;
     qint32 m_qrAuftrag = 0;
 };

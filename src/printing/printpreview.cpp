@@ -2,9 +2,12 @@
 
 #include "basis/fehler.h"
 #include "printing/auftragsdokument.h"
+#include "printing/drucksystem.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -87,13 +90,25 @@ void TPrintPreview::maleSeite(QPainter& painter, int dpi) const
         m_seite(painter, dpi);
 }
 
-void TPrintPreview::PrintPages(QPrinter& drucker, int von, int bis) const
+void TPrintPreview::PrintPages(QPrinter& drucker, int von, int bis, const QString& name) const
 {
     von = std::max(von, 1);
     bis = std::min(bis, TotalPages());
     if (von > bis)
         return;
+    if (drucker.outputFormat() == QPrinter::NativeFormat) {
+        kav::druck::Druckauftrag auftrag;
+        auftrag.drucker = drucker.printerName();
+        auftrag.name = name;
+        auftrag.pdf = alsPdf(name);
+        auftrag.papier = m_layout.pageSize();
+        auftrag.kopien = drucker.copyCount();
+        auftrag.optionen = kav::druck::auftragsOptionen(drucker);
+        kav::druck::auftragSenden(auftrag);
+        return;
+    }
     drucker.setFullPage(true);
+    drucker.setDocName(name);
     QPainter p;
     if (!p.begin(&drucker))
         throw kav::Fehler(QStringLiteral("Der Drucker kann nicht verwendet werden."));
@@ -104,6 +119,25 @@ void TPrintPreview::PrintPages(QPrinter& drucker, int von, int bis) const
     maleSeite(p, drucker.logicalDpiX());
     if (!p.end())
         throw kav::Fehler(QStringLiteral("Der Druck ist fehlgeschlagen."));
+}
+
+QByteArray TPrintPreview::alsPdf(const QString& titel) const
+{
+    QByteArray pdf;
+    QBuffer puffer(&pdf);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter schreiber(&puffer);
+    schreiber.setTitle(titel);
+    schreiber.setResolution(1200);
+    schreiber.setPageLayout(m_layout);
+    QPainter p;
+    if (!p.begin(&schreiber))
+        throw kav::Fehler(QStringLiteral("Der Druck ist fehlgeschlagen."));
+    kav::druck::aufEinheitenStellen(p, schreiber.resolution());
+    maleSeite(p, schreiber.resolution());
+    if (!p.end())
+        throw kav::Fehler(QStringLiteral("Der Druck ist fehlgeschlagen."));
+    return pdf;
 }
 
 double TPrintPreview::seitePixel(double einheiten) const

@@ -38,8 +38,10 @@ public:
 
     void SetSeite(Seite seite);
     int TotalPages() const { return m_seite ? 1 : 0; }
-    // Prints pages von..bis (clamped to 1..TotalPages) as one job.
-    void PrintPages(QPrinter& drucker, int von, int bis) const;
+    // Prints pages von..bis (clamped to 1..TotalPages) as one job named `name`. A queue of
+    // the print system gets the page as PDF straight from here, so its refusal is heard;
+    // a file is written through the printer.
+    void PrintPages(QPrinter& drucker, int von, int bis, const QString& name) const;
 
     // The page view at the current zoom, for tests.
     QWidget* Blatt() const { return widget(); }
@@ -52,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QByteArray alsPdf(const QString& titel) const;
     double seitePixel(double einheiten) const;
     int passendeZoom(ZoomStates state) const;
     void anpassen();

@@ -4,6 +4,7 @@
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/oberflaeche.h"
 #include "printing/druckerdialoge.h"
+#include "printing/drucksystem.h"
 #include "printing/qrencoder.h"
 #include "settings/appenvironment.h"
 
@@ -128,6 +129,7 @@ void TDlg_QRCode::BTN_DruckenClick()
     kav::geschuetzt([this] {
         int von = 1;
         int bis = 1;
+        kav::druck::drucksystemPruefen();
         if (kav::druck::druckerdialoge().drucken(kav::druck::Drucker(), this, 1, 1, false, von, bis))
             Drucken_QRCode();
         close();

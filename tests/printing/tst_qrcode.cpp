@@ -192,7 +192,7 @@ private slots:
             pdfDrucker(m_dir.filePath(QStringLiteral("dokument.pdf")));
             TPrintPreview vorschau;
             vorschau.SetSeite([](QPainter& p, int) { p.drawRect(QRect(1000, 1000, 5000, 5000)); });
-            vorschau.PrintPages(kav::druck::Drucker(), 1, 1);
+            vorschau.PrintPages(kav::druck::Drucker(), 1, 1, QStringLiteral("Seite"));
         }
         const QString pdf = m_dir.filePath(QStringLiteral("quadrat.pdf"));
         pdfDrucker(pdf);

@@ -1,8 +1,8 @@
 // Linked into every test executable: the process starts in a home of its own. Before main
 // runs, each XDG folder and TMPDIR point into a fresh temporary folder, removed again at
 // exit, so a bare ctest or a test run by hand never reads or writes the user's own folders,
-// nor the program's folder below the shared /tmp, whatever a test forgets. TestHome gives
-// one test function a fresh home on top of this one.
+// nor the program's folder below the shared /tmp, nor the machine's print server, whatever a
+// test forgets. TestHome gives one test function a fresh home on top of this one.
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +33,10 @@ public:
             if (::mkdir(folder.c_str(), 0700) != 0 || ::setenv(var, folder.c_str(), 1) != 0)
                 fail(folder.c_str());
         }
+        // No print server, least of all the machine's own: a test that prints through one
+        // names the private server it started.
+        if (::setenv("CUPS_SERVER", (m_root + "/run/keine-cups.sock").c_str(), 1) != 0)
+            fail("CUPS_SERVER");
     }
     ~ProcessHome()
     {

@@ -203,24 +203,36 @@ bool stillOdd(const QString& kind, const QString& path)
     return info.exists() && !info.isFile() && info.isSymLink() == kind.startsWith(QLatin1String("link"));
 }
 
-QString testServer()
+namespace {
+
+// The address a fixture's server script left in its file, unless the variable already names one.
+QString fixtureServer(const char* variable, const char* exportFile, const char* fixture)
 {
-    if (!qEnvironmentVariableIsSet("KAV_FB_SERVER")) {
-        QFile exports(QStringLiteral(KAV_FB_SERVER_ENV));
+    if (!qEnvironmentVariableIsSet(variable)) {
+        QFile exports(QString::fromUtf8(exportFile));
         if (exports.open(QIODevice::ReadOnly))
             useServerExports(QString::fromUtf8(exports.readAll()));
     }
-    const QString server = qEnvironmentVariable("KAV_FB_SERVER");
+    const QString server = qEnvironmentVariable(variable);
     if (!server.isEmpty())
         return server;
     if (qEnvironmentVariableIsSet("KAV_FB_SERVER_REQUIRED"))
-        QTest::qFail("no test server: KAV_FB_SERVER is not set and " KAV_FB_SERVER_ENV
-                     " does not name one (ctest's fixture test fb_test_server_start writes it)",
+        QTest::qFail(QStringLiteral("no test server: %1 is not set and %2 does not name one (ctest's fixture test %3 writes it)")
+                         .arg(QLatin1String(variable), QString::fromUtf8(exportFile), QLatin1String(fixture))
+                         .toUtf8()
+                         .constData(),
                      __FILE__, __LINE__);
     else
-        QTest::qSkip("no test server (ctest starts one, or set KAV_FB_SERVER)", __FILE__, __LINE__);
+        QTest::qSkip(QStringLiteral("no test server (ctest starts one, or set %1)").arg(QLatin1String(variable)).toUtf8().constData(),
+                     __FILE__, __LINE__);
     return {};
 }
+
+} // namespace
+
+QString testServer() { return fixtureServer("KAV_FB_SERVER", KAV_FB_SERVER_ENV, "fb_test_server_start"); }
+
+QString cupsTestServer() { return fixtureServer("KAV_CUPS_SERVER", KAV_CUPS_SERVER_ENV, "cups_test_server_start"); }
 
 void useServerExports(const QString& exportLines)
 {

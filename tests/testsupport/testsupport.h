@@ -79,6 +79,11 @@ bool stillOdd(const QString& kind, const QString& path);
 // instead: a skip would count as passed there.
 QString testServer();
 
+// The private CUPS server ("host:port", KAV_CUPS_SERVER; its folder in KAV_CUPS_DIR) for the
+// printing tests that go through a print system, started and read as testServer() is, by the
+// fixture cups_test_server (scripts/cups-test-server, which also names its queues).
+QString cupsTestServer();
+
 // Takes over the "export NAME=VALUE" lines scripts/fb-test-server prints for a server.
 void useServerExports(const QString& exportLines);
 
