@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QThread>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,6 +56,8 @@ constexpr int kAntwortMs = 1000;  // a busy window manager still answers well wi
 // The window manager that left a request unanswered (fluxbox answers only for windows it
 // manages already): it is not asked again.
 xcb_window_t stummerFensterManager = XCB_WINDOW_NONE;
+// The window manager that has answered for a window it did not manage yet.
+xcb_window_t antwortenderFensterManager = XCB_WINDOW_NONE;
 
 // The running window manager, by the window it announces itself with.
 xcb_window_t fensterManager(xcb_connection_t* c, xcb_window_t root)
@@ -83,6 +86,43 @@ std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_a
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+void rahmenErfragen(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage, xcb_window_t w)
+{
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = anfrage;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+}
+
+// A shown window of the program, other than `ausser`, that the window manager manages.
+xcb_window_t verwaltetesFenster(xcb_connection_t* c, const QWidget* ausser)
+{
+    const xcb_atom_t zustand = atom(c, "WM_STATE");
+    for (QWindow* fenster : QGuiApplication::topLevelWindows()) {
+        if (!fenster->isVisible() || !fenster->handle() || fenster == ausser->windowHandle())
+            continue;
+        const xcb_window_t w = xcb_window_t(fenster->winId());
+        const Antwort<xcb_get_property_reply_t> z(
+            xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr));
+        const Antwort<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+            return w;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+void ausmassSetzen(xcb_connection_t* c, xcb_window_t w, xcb_atom_t ausmass, const QMargins& rahmen)
+{
+    const std::uint32_t werte[] = {std::uint32_t(rahmen.left()), std::uint32_t(rahmen.right()),
+                                   std::uint32_t(rahmen.top()), std::uint32_t(rahmen.bottom())};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, ausmass, XCB_ATOM_CARDINAL, 32, 4, werte);
+}
+
 } // namespace
 
 bool aufX11()
@@ -107,22 +147,41 @@ std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
     // The answer is the property set anew on the window: what an earlier showing left there
     // goes first.
     xcb_delete_property(c, w, ausmass);
-    xcb_client_message_event_t e;
-    std::memset(&e, 0, sizeof e);
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = w;
-    e.type = anfrage;
-    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
+    rahmenErfragen(c, root, anfrage, w);
+    // A window manager that answers only for windows it manages (fluxbox) is told apart
+    // without waiting it out: asked right after for a window of the program it manages, it
+    // answers there, and handles the two requests in the order they were sent.
+    const xcb_window_t zeuge
+        = manager == antwortenderFensterManager ? xcb_window_t(XCB_WINDOW_NONE) : verwaltetesFenster(c, fenster);
+    std::optional<QMargins> zeugeVorher;
+    if (zeuge != XCB_WINDOW_NONE) {
+        zeugeVorher = rahmenAusmass(c, zeuge, ausmass);
+        xcb_delete_property(c, zeuge, ausmass);
+        rahmenErfragen(c, root, anfrage, zeuge);
+    }
     xcb_flush(c);
 
     const QDeadlineTimer frist(kAntwortMs);
     do {
-        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass))
+        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass)) {
+            antwortenderFensterManager = manager;
             return rahmen;
+        }
+        if (zeuge != XCB_WINDOW_NONE && rahmenAusmass(c, zeuge, ausmass)) {
+            if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass)) {
+                antwortenderFensterManager = manager;
+                return rahmen;
+            }
+            stummerFensterManager = manager;
+            return std::nullopt;
+        }
         QThread::msleep(1);
     } while (!frist.hasExpired());
+    // Unanswered there as well: what the window had stays.
+    if (zeugeVorher && !rahmenAusmass(c, zeuge, ausmass)) {
+        ausmassSetzen(c, zeuge, ausmass, *zeugeVorher);
+        xcb_flush(c);
+    }
     stummerFensterManager = manager;
     return std::nullopt;
 }
