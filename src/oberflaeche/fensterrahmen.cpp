@@ -164,6 +164,8 @@ QList<QRect> verfuegbareFlaechen()
 FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster) : QObject(fenster), m_fenster(fenster)
 {
     fenster->installEventFilter(this);
+    // The dialogs are made before the main window is shown.
+    rahmenAnkuendigungErfragen();
 }
 
 void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)

@@ -21,6 +21,11 @@ QMargins fensterRahmen(const QWidget* fenster);
 // before showing; none where no window manager answers (no X11, offscreen, none running).
 std::optional<QMargins> angekuendigterRahmen(QWidget* fenster);
 
+// Before the program shows its first window: asks the window manager once whether it
+// announces frames before it manages a window, so that placing the first dialog need not
+// wait out one that does not. Nothing off X11 or once asked.
+void rahmenAnkuendigungErfragen();
+
 // The program's windows live on an X server.
 bool aufX11();
 
