@@ -386,36 +386,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(xRahmen(Dlg_KundenEdit), gezogen, kWarten);
     }
 
-    // A message box's frame, not its client area, lands on the point over the asking window.
-    void meldungSitztAufIhremPunkt()
-    {
-        const QPoint punkt = kav::meldung::position(100, 80, 400, 300);
-        QRect gesehen;
-        QElapsedTimer uhr;
-        uhr.start();
-        QTimer wache;
-        connect(&wache, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            gesehen = xRahmen(box);
-            if ((gesehen.isValid() && gesehen.topLeft() == punkt) || uhr.elapsed() > kWarten)
-                box->close();
-        });
-        wache.start(20);
-        Meldung_Info(100, 80, 400, 300, QStringLiteral("Hallo"));
-        QCOMPARE(gesehen.topLeft(), punkt);
-    }
-
-    // A question over a window low on the screen or past its edge: where the box would not
-    // lie wholly on the free area, it is moved just far enough to lie wholly on it, its
-    // buttons to be seen and clicked; one that lies on it stays on its point.
-    void meldungLiegtAufDerFreienFlaeche_data()
+    // A message box's frame, not its client area, lands on the point over the asking window
+    // and stays there. Over a window low on the screen or past its edge, where the box would
+    // not lie wholly on the free area, it is moved just far enough to lie wholly on it, its
+    // buttons to be seen and clicked.
+    void meldungSitztAufIhremPunkt_data()
     {
         QTest::addColumn<QRect>("fenster");       // the asking window
         QTest::addColumn<QString>("waagerecht");  // "Punkt": as placed over the window; "Anfang",
         QTest::addColumn<QString>("senkrecht");   // "Ende": the frame's edge on the free area's
         const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("ueber dem Fenster") << QRect(100, 80, 400, 300) << "Punkt" << "Punkt";
         QTest::newRow("auf der freien Flaeche") << QRect(frei.left() + 300, frei.top() + 200, 860, 561) << "Punkt"
                                                 << "Punkt";
         QTest::newRow("Kundenliste unten") << QRect(frei.left() + 300, frei.bottom() + 1 - 324, 860, 561) << "Punkt"
@@ -426,7 +407,7 @@ private slots:
         QTest::newRow("links oben") << QRect(frei.left(), frei.top(), 200, 60) << "Anfang" << "Anfang";
     }
 
-    void meldungLiegtAufDerFreienFlaeche()
+    void meldungSitztAufIhremPunkt()
     {
         QFETCH(QRect, fenster);
         QFETCH(QString, waagerecht);
