@@ -31,27 +31,39 @@ QMessageBox::StandardButton knopfFuer(Antwort antwort)
     return QMessageBox::Ok;
 }
 
-// The box sizes itself when it is shown, after its window exists; its frame's place is
-// given after that, else the window system puts the client area at the point.
+// The box sizes itself when it is shown, after its window exists: its frame is placed for
+// that size. Where it would not lie wholly on the screens' free areas, it comes onto the
+// one its window lies on, so that its buttons can be seen and clicked.
 class PlatzierteBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
-    std::optional<QPoint> ecke;
+    PlatzierteBox(QWidget* eltern, const Box& box) : QMessageBox(eltern)
+    {
+        if (!box.position)
+            return;
+        m_ziel = new FensterRahmenZiel(this);
+        m_ziel->setRegel([ueber = box.ueber](const QRect& rahmen) {
+            return freiliegenderRahmen(rahmen, ueber, verfuegbareFlaechen());
+        });
+        m_ziel->setzen(*box.position);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (ecke)
-            rahmenEckeSetzen(this, *ecke);
+        if (m_ziel)
+            m_ziel->nachGroesse();
     }
+
+private:
+    FensterRahmenZiel* m_ziel = nullptr;
 };
 
 class MessageBoxPresenter : public BoxPresenter {
 public:
     Antwort zeige(const Box& box) override
     {
-        PlatzierteBox mb(QApplication::activeWindow());
+        PlatzierteBox mb(QApplication::activeWindow(), box);
         mb.setIcon(symbolFuer(box.art));
         mb.setWindowTitle(box.titel);
         // Messages quote user data and database errors: never read them as markup.
@@ -63,12 +75,6 @@ public:
             mb.setDefaultButton(static_cast<QPushButton*>(standard));
         if (QAbstractButton* abbruch = mb.button(knopfFuer(box.abbruch)))
             mb.setEscapeButton(abbruch);
-        // The box's frame goes to the point, as every window's does.
-        // The box's frame goes to the point, as every window's does.
-        if (box.position) {
-            mb.move(*box.position);
-            mb.ecke = box.position;
-        }
         mb.exec();
         for (const BoxKnopf& k : box.knoepfe) {
             if (mb.clickedButton() == mb.button(knopfFuer(k.antwort)))

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -34,7 +35,8 @@ struct Box {
     QList<BoxKnopf> knoepfe;
     Antwort standard = Antwort::Ok;  // Enter
     Antwort abbruch = Antwort::Ok;   // Escape and the title bar's close button
-    std::optional<QPoint> position;  // top-left corner; none lets the toolkit place it
+    std::optional<QPoint> position;  // the frame's top-left corner; none lets the toolkit place it
+    QRect ueber;                     // the window the box belongs to, as its caller gave it
 };
 
 class BoxPresenter {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -47,22 +48,6 @@ void legen(QWidget* fenster, const QRect& aussen, const QMargins& rahmen, bool i
 
 } // namespace
 
-void rahmenEckeSetzen(QWidget* fenster, QPoint ecke)
-{
-    // Before the window manager maps the window.
-    if (const std::optional<QMargins> rahmen = angekuendigterRahmen(fenster)) {
-        legen(fenster, QRect(ecke, fenster->size().grownBy(*rahmen)), *rahmen, true);
-        return;
-    }
-    QWindow* fensterSystem = fenster->windowHandle();
-    if (!fensterSystem)
-        return;
-    // The native window takes the widget's final size first: a size that differs at the
-    // mapping would be set once more, placing the client area again.
-    fensterSystem->resize(fenster->size());
-    fensterSystem->setFramePosition(ecke);
-}
-
 std::optional<QRect> gezeigterRahmen(QWidget* fenster)
 {
     const std::optional<Gerahmt> x = gerahmt(fenster, false);
@@ -78,18 +63,17 @@ void randlosNachlegen(QWidget* fenster, QPoint ecke)
         innenSetzen(fenster, QRect(ecke, x->innen.size()));
 }
 
-QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& flaechen)
-{
-    if (titel <= 0 || flaechen.isEmpty())
-        return rahmen;
+namespace {
 
-    // The area the window mostly lies on; off every area, the one nearest its corner.
-    const auto ueberlappung = [&rahmen](const QRect& f) {
-        const QRect s = rahmen.intersected(f);
+// The area a window mostly lies on; off every area, the one nearest its corner.
+QRect flaecheVon(const QRect& fenster, const QList<QRect>& flaechen)
+{
+    const auto ueberlappung = [&fenster](const QRect& f) {
+        const QRect s = fenster.intersected(f);
         return qint64(s.width()) * s.height();
     };
-    const auto abstand = [&rahmen](const QRect& f) {
-        const QPoint p = rahmen.topLeft();
+    const auto abstand = [&fenster](const QRect& f) {
+        const QPoint p = fenster.topLeft();
         const int dx = std::max({f.left() - p.x(), 0, p.x() - f.right()});
         const int dy = std::max({f.top() - p.y(), 0, p.y() - f.bottom()});
         return qint64(dx) * dx + qint64(dy) * dy;
@@ -100,25 +84,61 @@ QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& fla
         if (a > b || (a == 0 && b == 0 && abstand(f) < abstand(ziel)))
             ziel = f;
     }
+    return ziel;
+}
 
-    // Grabbed by the title bar where its full height lies on an area over enough of its width.
-    const QRect leiste(rahmen.topLeft(), QSize(rahmen.width(), titel));
+// `anfang` moved just far enough into [von, bis]; to `von` where that range is empty.
+int eingerueckt(int anfang, int von, int bis)
+{
+    return bis < von ? von : std::clamp(anfang, von, bis);
+}
+
+} // namespace
+
+QRect erreichbarerRahmen(const QRect& rahmen, int kopf, const QList<QRect>& flaechen, int griff)
+{
+    if (kopf <= 0 || flaechen.isEmpty())
+        return rahmen;
+    griff = griff > 0 ? std::min(griff, kopf) : kopf;
+    const QRect ziel = flaecheVon(rahmen, flaechen);
+
+    // Grabbed where enough of the strip's height lies on an area over enough of its width.
+    const int breite = std::min(100, rahmen.width());
+    const QRect leiste(rahmen.topLeft(), QSize(rahmen.width(), kopf));
     int greifbar = 0;
     for (const QRect& f : flaechen) {
         const QRect s = leiste.intersected(f);
-        if (s.height() == titel)
+        if (s.height() >= griff)
             greifbar += s.width();
     }
-    const bool erreichbar = greifbar >= std::min(100, rahmen.width());
+    const bool erreichbar = greifbar >= breite;
     const bool passt = rahmen.width() <= ziel.width() && rahmen.height() <= ziel.height();
     if (erreichbar && passt)
         return rahmen;
 
     QRect r(rahmen.topLeft(), rahmen.size().boundedTo(ziel.size()));
-    r.moveLeft(std::clamp(r.left(), ziel.left(), ziel.right() - r.width() + 1));
-    // Too large: wholly on the area; else the whole title bar on it.
-    const int unten = passt ? std::min(titel, ziel.height()) : r.height();
-    r.moveTop(std::clamp(r.top(), ziel.top(), ziel.bottom() - unten + 1));
+    if (!passt) {
+        // Too large: wholly on the area.
+        r.moveLeft(eingerueckt(r.left(), ziel.left(), ziel.right() + 1 - r.width()));
+        r.moveTop(eingerueckt(r.top(), ziel.top(), ziel.bottom() + 1 - r.height()));
+        return r;
+    }
+    r.moveLeft(eingerueckt(r.left(), ziel.left() - r.width() + breite, ziel.right() + 1 - breite));
+    r.moveTop(eingerueckt(r.top(), ziel.top() - (kopf - griff), ziel.bottom() + 1 - griff));
+    return r;
+}
+
+QRect freiliegenderRahmen(const QRect& rahmen, const QRect& eigner, const QList<QRect>& flaechen)
+{
+    QRegion frei;
+    for (const QRect& f : flaechen)
+        frei += f;
+    if (flaechen.isEmpty() || QRegion(rahmen).subtracted(frei).isEmpty())
+        return rahmen;
+    const QRect ziel = flaecheVon(eigner.isEmpty() ? rahmen : eigner, flaechen);
+    QRect r = rahmen;
+    r.moveLeft(eingerueckt(r.left(), ziel.left(), ziel.right() + 1 - r.width()));
+    r.moveTop(eingerueckt(r.top(), ziel.top(), ziel.bottom() + 1 - r.height()));
     return r;
 }
 
@@ -144,6 +164,8 @@ QList<QRect> verfuegbareFlaechen()
 FensterRahmenZiel::FensterRahmenZiel(QWidget* fenster) : QObject(fenster), m_fenster(fenster)
 {
     fenster->installEventFilter(this);
+    // The dialogs are made before the main window is shown.
+    rahmenAnkuendigungErfragen();
 }
 
 void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
@@ -166,6 +188,8 @@ QRect FensterRahmenZiel::rahmenZiel() const
 {
     const QMargins& rahmen = m_rahmen;
     const QSize angelegt = m_fenster->size().grownBy(rahmen);
+    if (m_regel)
+        return m_regel(QRect(m_ziel.topLeft(), angelegt));
     QRect ziel(m_ziel.topLeft(), QSize(m_ziel.width() > 0 ? m_ziel.width() : angelegt.width(),
                                        m_ziel.height() > 0 ? m_ziel.height() : angelegt.height()));
     // The window keeps within its minimum and maximum: where it can be reached is judged
@@ -251,6 +275,12 @@ QRect FensterRahmenZiel::gesehen()
     if (m_platziert && m_fenster->isVisible())
         gesehenLesen();
     return m_gesehen;
+}
+
+void FensterRahmenZiel::nachGroesse()
+{
+    if (m_pruefen)
+        platzieren();
 }
 
 bool FensterRahmenZiel::gesehenLesen()

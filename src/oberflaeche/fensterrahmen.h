@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -19,6 +20,11 @@ QMargins fensterRahmen(const QWidget* fenster);
 // The frame the window manager will put around a top-level window when it maps it, asked
 // before showing; none where no window manager answers (no X11, offscreen, none running).
 std::optional<QMargins> angekuendigterRahmen(QWidget* fenster);
+
+// Before the program shows its first window: asks the window manager once whether it
+// announces frames before it manages a window, so that placing the first dialog need not
+// wait out one that does not. Nothing off X11 or once asked.
+void rahmenAnkuendigungErfragen();
 
 // The program's windows live on an X server.
 bool aufX11();
@@ -45,18 +51,25 @@ void innenSetzen(QWidget* fenster, const QRect& innen);
 // screen), it is put there once more. The toolkit learns of it from the X server.
 void randlosNachlegen(QWidget* fenster, QPoint ecke);
 
-// From a top-level window's showEvent, after the toolkit's own sizing there: the window
-// appears with its frame's top-left, not its client area's, at `ecke`.
-void rahmenEckeSetzen(QWidget* fenster, QPoint ecke);
+// How much of a borderless window's header must show for a hand to grab it: this many
+// pixels of its height (and 100 of its width).
+inline constexpr int kKopfGriff = 20;
 
 // Where a window whose outer frame would be `rahmen` opens so that it can be reached on
-// `flaechen`, the screens' available areas. Its title bar (the frame's top `titel` pixels,
-// close button included) can be grabbed while the bar's full height and at least 100 pixels
-// of its width (all of a narrower one) lie on them; then the window stays where it is,
-// unless it is larger than the area it mostly lies on (else the nearest): then it takes
-// that area's size at most and lies wholly on it. A title bar that cannot be grabbed comes
-// wholly onto that area, moved just far enough.
-QRect erreichbarerRahmen(const QRect& rahmen, int titel, const QList<QRect>& flaechen);
+// `flaechen`, the screens' available areas. It is dragged by the strip along its top `kopf`
+// pixels (a title bar, close button included, or a borderless window's header); it can be
+// grabbed while `griff` pixels of that strip's height (0: all of it) and at least 100 pixels
+// of its width (all of a narrower one) lie on them. Then it stays where it is, unless it is
+// larger than the area it mostly lies on (else the nearest): then it takes that area's size
+// at most and lies wholly on it. One that cannot be grabbed is moved onto that area just far
+// enough for such a part of the strip to lie on it, across and down each on its own.
+QRect erreichbarerRahmen(const QRect& rahmen, int kopf, const QList<QRect>& flaechen, int griff = 0);
+
+// Where a box whose outer frame would be `rahmen` appears: there, where it lies wholly on
+// `flaechen`; else moved just far enough to lie wholly on the area the window it belongs to
+// (`eigner`; an empty one: the box itself) mostly lies on, else the nearest; a box larger
+// than that area with its top-left corner on it.
+QRect freiliegenderRahmen(const QRect& rahmen, const QRect& eigner, const QList<QRect>& flaechen);
 
 // The screens' available areas (without task bars and panels).
 QList<QRect> verfuegbareFlaechen();
@@ -76,6 +89,11 @@ public:
     // draws its own title bar and is placed by its owner).
     explicit FensterRahmenZiel(QWidget* fenster);
 
+    // Where a frame of the given place and size goes instead (a box over its window); the
+    // size is the window's own then.
+    using Regel = std::function<QRect(const QRect&)>;
+    void setRegel(Regel regel) { m_regel = std::move(regel); }
+
     // `aussen`: the outer size; a 0 keeps that dimension, an empty size the whole size.
     void setzen(QPoint ecke, QSize aussen = QSize(0, 0));
 
@@ -83,6 +101,10 @@ public:
     // (before any showing: as last set). Once hidden, the window manager may unframe the
     // window and the toolkit then reports the client area's place; those moves are not taken.
     QRect gesehen();
+
+    // For a window that sizes itself in its own showEvent (a message box), from there: placed
+    // once more for that size, before the window manager maps it.
+    void nachGroesse();
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -94,6 +116,7 @@ private:
     bool gesehenLesen();
 
     QWidget* m_fenster;
+    Regel m_regel;
     QRect m_ziel;       // the frame for the next placing; a 0 dimension: as laid out
     QMargins m_rahmen;          // the frame the window was last placed for
     QRect m_gesehen;

@@ -7,7 +7,9 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -55,6 +57,8 @@ constexpr int kAntwortMs = 1000;  // a busy window manager still answers well wi
 // The window manager that left a request unanswered (fluxbox answers only for windows it
 // manages already): it is not asked again.
 xcb_window_t stummerFensterManager = XCB_WINDOW_NONE;
+// The window manager that has answered for a window it did not manage yet.
+xcb_window_t antwortenderFensterManager = XCB_WINDOW_NONE;
 
 // The running window manager, by the window it announces itself with.
 xcb_window_t fensterManager(xcb_connection_t* c, xcb_window_t root)
@@ -83,6 +87,72 @@ std::optional<QMargins> rahmenAusmass(xcb_connection_t* c, xcb_window_t w, xcb_a
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+void rahmenErfragen(xcb_connection_t* c, xcb_window_t root, xcb_atom_t anfrage, xcb_window_t w)
+{
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = anfrage;
+    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+}
+
+// Whether the window manager announces frames for windows it does not manage yet (fluxbox
+// does not), found out without waiting for an answer that may never come: it is asked once
+// for a window of the program's own that is never shown, before the program shows its
+// first window. Window managers handle requests in the order they come, so once a window
+// shown after that is managed, the answer is there or will not come.
+struct Probe {
+    xcb_window_t manager = XCB_WINDOW_NONE;
+    xcb_window_t fenster = XCB_WINDOW_NONE;
+    QList<QPointer<QWindow>> schonGezeigt;  // shown before the question: no witness
+};
+Probe probe;
+
+// The window manager has given the window a state, and it is on the screen.
+bool verwaltet(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_atom_t zustand = atom(c, "WM_STATE");
+    const Antwort<xcb_get_property_reply_t> z(
+        xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr));
+    const Antwort<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    return z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// A window of the program, other than `ausser`, shown after the question and managed now.
+bool zeugeVerwaltet(xcb_connection_t* c, const QWidget* ausser)
+{
+    const QList<QWindow*> fenster = QGuiApplication::topLevelWindows();
+    return std::any_of(fenster.cbegin(), fenster.cend(), [&](QWindow* f) {
+        return f->isVisible() && f->handle() && f != ausser->windowHandle()
+            && !probe.schonGezeigt.contains(QPointer<QWindow>(f)) && verwaltet(c, xcb_window_t(f->winId()));
+    });
+}
+
+// Whether the window manager `manager` announces the frame of a window it does not manage
+// yet; none while that is not known.
+std::optional<bool> kuendigtAn(xcb_connection_t* c, xcb_window_t manager, xcb_atom_t ausmass, const QWidget* fenster)
+{
+    if (manager == antwortenderFensterManager)
+        return true;
+    if (manager == stummerFensterManager)
+        return false;
+    if (probe.manager != manager || probe.fenster == XCB_WINDOW_NONE)
+        return std::nullopt;
+    if (rahmenAusmass(c, probe.fenster, ausmass))
+        antwortenderFensterManager = manager;
+    else if (zeugeVerwaltet(c, fenster))
+        stummerFensterManager = manager;
+    else
+        return std::nullopt;
+    xcb_destroy_window(c, probe.fenster);
+    probe = Probe();
+    return manager == antwortenderFensterManager;
+}
+
 } // namespace
 
 bool aufX11()
@@ -100,31 +170,48 @@ std::optional<QMargins> angekuendigterRahmen(QWidget* fenster)
     const xcb_atom_t anfrage = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
     const xcb_window_t manager = fensterManager(c, root);
-    if (manager == XCB_WINDOW_NONE || manager == stummerFensterManager || anfrage == XCB_ATOM_NONE
-        || ausmass == XCB_ATOM_NONE || !x11::beantwortet(c, root, anfrage))
+    if (manager == XCB_WINDOW_NONE || anfrage == XCB_ATOM_NONE || ausmass == XCB_ATOM_NONE
+        || kuendigtAn(c, manager, ausmass, fenster) == false || !x11::beantwortet(c, root, anfrage))
         return std::nullopt;
 
     // The answer is the property set anew on the window: what an earlier showing left there
     // goes first.
     xcb_delete_property(c, w, ausmass);
-    xcb_client_message_event_t e;
-    std::memset(&e, 0, sizeof e);
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = w;
-    e.type = anfrage;
-    xcb_send_event(c, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
+    rahmenErfragen(c, root, anfrage, w);
     xcb_flush(c);
 
     const QDeadlineTimer frist(kAntwortMs);
     do {
-        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass))
+        if (const std::optional<QMargins> rahmen = rahmenAusmass(c, w, ausmass)) {
+            antwortenderFensterManager = manager;
             return rahmen;
+        }
         QThread::msleep(1);
     } while (!frist.hasExpired());
     stummerFensterManager = manager;
     return std::nullopt;
+}
+
+void rahmenAnkuendigungErfragen()
+{
+    xcb_connection_t* c = x11::verbindung();
+    if (!c || probe.fenster != XCB_WINDOW_NONE)
+        return;
+    const xcb_screen_t* bildschirm = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t manager = fensterManager(c, bildschirm->root);
+    const xcb_atom_t anfrage = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (manager == XCB_WINDOW_NONE || manager == antwortenderFensterManager || manager == stummerFensterManager
+        || !x11::beantwortet(c, bildschirm->root, anfrage))
+        return;
+    probe.manager = manager;
+    probe.fenster = xcb_generate_id(c);
+    for (QWindow* f : QGuiApplication::topLevelWindows())
+        if (f->isVisible())
+            probe.schonGezeigt << f;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe.fenster, bildschirm->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, bildschirm->root_visual, 0, nullptr);
+    rahmenErfragen(c, bildschirm->root, anfrage, probe.fenster);
+    xcb_flush(c);
 }
 
 std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
@@ -136,20 +223,15 @@ std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     if (fensterManager(c, root) == XCB_WINDOW_NONE)
         return std::nullopt;
-    const xcb_atom_t zustand = atom(c, "WM_STATE");
     const xcb_atom_t ausmass = atom(c, "_NET_FRAME_EXTENTS");
     const QDeadlineTimer frist(warten ? kAntwortMs : 0);
     do {
-        // Managed (the window manager has given it a state), framed and on the screen.
-        const Antwort<xcb_get_property_reply_t> z(
-            xcb_get_property_reply(c, xcb_get_property(c, false, w, zustand, zustand, 0, 1), nullptr));
-        const Antwort<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
-        // A borderless window may get no frame extents at all (icewm).
+        // Managed, framed and on the screen. A borderless window may get no frame extents at
+        // all (icewm).
         const std::optional<QMargins> rahmen = fenster->windowFlags().testFlag(Qt::FramelessWindowHint)
             ? rahmenAusmass(c, w, ausmass).value_or(QMargins())
             : rahmenAusmass(c, w, ausmass);
-        if (z && xcb_get_property_value_length(z.get()) >= 4 && a && a->map_state == XCB_MAP_STATE_VIEWABLE && rahmen) {
+        if (rahmen && verwaltet(c, w)) {
             const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
             const Antwort<xcb_translate_coordinates_reply_t> p(
                 xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));

@@ -16,7 +16,17 @@ std::int32_t mitte(std::int32_t anfang, std::int32_t groesse, std::int32_t abzug
 
 const QString kZeilenumbruch = QStringLiteral("\r\n");
 
-Box okBox(Meldungsart art, const QPoint& pos, const QString& text)
+// The asking window, for finding the screen it lies on; none where its far edge is past
+// what a screen position can be.
+QRect fenster(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    const auto passt = [](std::int64_t anfang, std::int64_t groesse) {
+        return groesse > 0 && anfang + groesse <= std::numeric_limits<std::int32_t>::max();
+    };
+    return passt(left, width) && passt(top, height) ? QRect(left, top, width, height) : QRect();
+}
+
+Box okBox(Meldungsart art, const QRect& ueber, const QPoint& pos, const QString& text)
 {
     Box box;
     box.art = art;
@@ -26,6 +36,7 @@ Box okBox(Meldungsart art, const QPoint& pos, const QString& text)
     box.standard = Antwort::Ok;
     box.abbruch = Antwort::Ok;
     box.position = pos;
+    box.ueber = ueber;
     return box;
 }
 
@@ -66,15 +77,15 @@ using namespace kav;
 void Meldung_Info(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
                   const QString& Text)
 {
-    zeigeBox(meldung::okBox(Meldungsart::Information, meldung::position(Left, Top, Width, Height),
-                            meldung::infoText(Text)));
+    zeigeBox(meldung::okBox(Meldungsart::Information, meldung::fenster(Left, Top, Width, Height),
+                            meldung::position(Left, Top, Width, Height), meldung::infoText(Text)));
 }
 
 void Meldung_Fehler(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
                     const QString& Text, const QString& Detail)
 {
-    zeigeBox(meldung::okBox(Meldungsart::Fehler, meldung::position(Left, Top, Width, Height),
-                            meldung::fehlerText(Text, Detail)));
+    zeigeBox(meldung::okBox(Meldungsart::Fehler, meldung::fenster(Left, Top, Width, Height),
+                            meldung::position(Left, Top, Width, Height), meldung::fehlerText(Text, Detail)));
 }
 
 bool Meldung_Frage(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
@@ -88,5 +99,6 @@ bool Meldung_Frage(std::int32_t Left, std::int32_t Top, std::int32_t Width, std:
     box.standard = Antwort::Nein;
     box.abbruch = Antwort::Nein;
     box.position = meldung::position(Left, Top, Width, Height);
+    box.ueber = meldung::fenster(Left, Top, Width, Height);
     return zeigeBox(box) == Antwort::Ja;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // The three message boxes of the program's own messages. Each is placed over the
-// window that asks (its left, top, width and height) and waits for the user.
+// window that asks (its left, top, width and height), moved just far enough onto the free
+// area of that window's screen where it would not lie wholly on the free area, so that its
+// buttons can be reached, and waits for the user.
 
 void Meldung_Info(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height,
                   const QString& Text);

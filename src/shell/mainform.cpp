@@ -299,10 +299,10 @@ void TFRM_Main::FormCreate()
     const QString mainIni = env->AppDataPath() + env->Get_MainINIDateiname();
     // 4.
     MainINIWinObject = std::make_unique<TINIWindowsObject>(mainIni, QStringLiteral("Settings"));
-    // The header is the borderless window's title bar: where it could not be reached, the
-    // window opens where it can.
+    // The header is the borderless window's title bar: where no part of it a hand can grab
+    // shows, the window opens where one does.
     move(kav::erreichbarerRahmen(QRect(QPoint(MainINIWinObject->Get_xpos(), MainINIWinObject->Get_ypos()), size()),
-                                 PAN_Header->height(), kav::verfuegbareFlaechen())
+                                 PAN_Header->height(), kav::verfuegbareFlaechen(), kav::kKopfGriff)
              .topLeft());
     MainINIWinObject.reset();
     // 5.

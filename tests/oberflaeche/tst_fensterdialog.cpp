@@ -102,71 +102,152 @@ private slots:
         QCOMPARE(QList<int>({f.Get_xpos(), f.Get_ypos(), f.Get_width(), f.Get_height()}), QList<int>({7, 8, 0, 700}));
     }
 
-    // A window opens where its title bar can be grabbed: stored values stay while the bar's
-    // full height and 100 pixels of its width lie on the screens' free areas, its close
-    // button past an edge or not; otherwise the whole bar comes onto the area the window
-    // mostly lies on, moved just far enough. A window larger than that area shrinks to it
+    // A window opens where it can be grabbed: stored values stay while its title bar's full
+    // height (of a borderless window's 80-pixel header: 20 pixels) and 100 pixels of its
+    // width lie on the screens' free areas, its close button past an edge or not; otherwise
+    // it comes onto the area it mostly lies on, moved just far enough for that much to lie
+    // there, across and down each on its own. A window larger than that area shrinks to it
     // and lies wholly on it.
     void titleBarReachable_data()
     {
         QTest::addColumn<QRect>("rahmen");
         QTest::addColumn<int>("titel");
+        QTest::addColumn<int>("griff");  // 0: the whole title bar
         QTest::addColumn<QList<QRect>>("flaechen");
         QTest::addColumn<QRect>("erwartet");
 
         const QRect bildschirm(0, 0, 1280, 1000);  // free area above a task bar
         const QRect links(-1280, 0, 1280, 1024);
-        QTest::newRow("on the screen") << QRect(100, 80, 900, 560) << 20 << QList<QRect>{bildschirm}
+        const QRect ganz(0, 0, 1280, 1024);
+        QTest::newRow("on the screen") << QRect(100, 80, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
                                        << QRect(100, 80, 900, 560);
-        QTest::newRow("right edge exactly") << QRect(380, 0, 900, 560) << 20 << QList<QRect>{bildschirm}
+        QTest::newRow("right edge exactly") << QRect(380, 0, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
                                             << QRect(380, 0, 900, 560);
         QTest::newRow("window below the free area, title bar on it")
-            << QRect(100, 900, 900, 560) << 20 << QList<QRect>{bildschirm} << QRect(100, 900, 900, 560);
-        QTest::newRow("on a screen left of the primary one") << QRect(-1000, 100, 800, 600) << 20
+            << QRect(100, 900, 900, 560) << 20 << 0 << QList<QRect>{bildschirm} << QRect(100, 900, 900, 560);
+        QTest::newRow("on a screen left of the primary one") << QRect(-1000, 100, 800, 600) << 20 << 0
                                                               << QList<QRect>{links, bildschirm} << QRect(-1000, 100, 800, 600);
-        QTest::newRow("across two screens") << QRect(-400, 100, 800, 600) << 20 << QList<QRect>{links, bildschirm}
+        QTest::newRow("across two screens") << QRect(-400, 100, 800, 600) << 20 << 0 << QList<QRect>{links, bildschirm}
                                             << QRect(-400, 100, 800, 600);
-        QTest::newRow("the screen on the left removed") << QRect(-1000, 100, 800, 600) << 20 << QList<QRect>{bildschirm}
-                                                         << QRect(0, 100, 800, 600);
-        QTest::newRow("close button off the right") << QRect(1250, 100, 900, 560) << 20 << QList<QRect>{bildschirm}
-                                                     << QRect(380, 100, 900, 560);
-        QTest::newRow("close button past the right, bar to grab") << QRect(410, 100, 900, 560) << 20
+        QTest::newRow("the screen on the left removed") << QRect(-1000, 100, 800, 600) << 20 << 0
+                                                         << QList<QRect>{bildschirm} << QRect(-700, 100, 800, 600);
+        QTest::newRow("close button off the right") << QRect(1250, 100, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
+                                                     << QRect(1180, 100, 900, 560);
+        QTest::newRow("close button past the right, bar to grab") << QRect(410, 100, 900, 560) << 20 << 0
                                                                    << QList<QRect>{bildschirm} << QRect(410, 100, 900, 560);
-        QTest::newRow("100 pixels of the bar on the screen") << QRect(1180, 100, 900, 560) << 20
+        QTest::newRow("100 pixels of the bar on the screen") << QRect(1180, 100, 900, 560) << 20 << 0
                                                               << QList<QRect>{bildschirm} << QRect(1180, 100, 900, 560);
-        QTest::newRow("99 pixels of the bar on the screen") << QRect(1181, 100, 900, 560) << 20
-                                                             << QList<QRect>{bildschirm} << QRect(380, 100, 900, 560);
-        QTest::newRow("left part of the bar off the screen") << QRect(-700, 100, 900, 560) << 20
+        QTest::newRow("99 pixels of the bar on the screen") << QRect(1181, 100, 900, 560) << 20 << 0
+                                                             << QList<QRect>{bildschirm} << QRect(1180, 100, 900, 560);
+        QTest::newRow("99 pixels of a list 800 wide") << QRect(1181, 300, 800, 561) << 20 << 0
+                                                       << QList<QRect>{bildschirm} << QRect(1180, 300, 800, 561);
+        QTest::newRow("99 pixels on the left") << QRect(-801, 100, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
+                                               << QRect(-800, 100, 900, 560);
+        QTest::newRow("left part of the bar off the screen") << QRect(-700, 100, 900, 560) << 20 << 0
                                                               << QList<QRect>{bildschirm} << QRect(-700, 100, 900, 560);
-        QTest::newRow("narrow window, bar wholly on the screen") << QRect(1200, 100, 80, 60) << 20
+        QTest::newRow("narrow window, bar wholly on the screen") << QRect(1200, 100, 80, 60) << 20 << 0
                                                                   << QList<QRect>{bildschirm} << QRect(1200, 100, 80, 60);
-        QTest::newRow("title bar half above") << QRect(300, -10, 900, 560) << 20 << QList<QRect>{bildschirm}
+        QTest::newRow("narrow window, bar partly off") << QRect(1250, 100, 80, 60) << 20 << 0
+                                                        << QList<QRect>{bildschirm} << QRect(1200, 100, 80, 60);
+        QTest::newRow("title bar half above") << QRect(300, -10, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
                                               << QRect(300, 0, 900, 560);
-        QTest::newRow("title bar under the task bar") << QRect(300, 990, 900, 560) << 20 << QList<QRect>{bildschirm}
+        QTest::newRow("title bar above and off the right") << QRect(1250, -50, 900, 560) << 20 << 0
+                                                            << QList<QRect>{bildschirm} << QRect(1180, 0, 900, 560);
+        QTest::newRow("title bar under the task bar") << QRect(300, 990, 900, 560) << 20 << 0 << QList<QRect>{bildschirm}
                                                       << QRect(300, 980, 900, 560);
-        QTest::newRow("below a task bar at the top") << QRect(100, 10, 400, 300) << 24
+        QTest::newRow("below a task bar at the top") << QRect(100, 10, 400, 300) << 24 << 0
                                                      << QList<QRect>{QRect(0, 30, 1280, 994)} << QRect(100, 30, 400, 300);
-        QTest::newRow("larger than the screen") << QRect(-5, -24, 1480, 1124) << 24 << QList<QRect>{bildschirm}
+        QTest::newRow("larger than the screen") << QRect(-5, -24, 1480, 1124) << 24 << 0 << QList<QRect>{bildschirm}
                                                 << bildschirm;
-        QTest::newRow("larger than the screen, bar on it") << QRect(40, 30, 3000, 2000) << 24
+        QTest::newRow("larger than the screen, bar on it") << QRect(40, 30, 3000, 2000) << 24 << 0
                                                            << QList<QRect>{bildschirm} << bildschirm;
-        QTest::newRow("taller than the free area") << QRect(100, 50, 800, 1100) << 24 << QList<QRect>{bildschirm}
+        QTest::newRow("taller than the free area") << QRect(100, 50, 800, 1100) << 24 << 0 << QList<QRect>{bildschirm}
                                                    << QRect(100, 0, 800, 1000);
-        QTest::newRow("wider than the free area, right part off") << QRect(600, 200, 1300, 500) << 24
+        QTest::newRow("wider than the free area, right part off") << QRect(600, 200, 1300, 500) << 24 << 0
                                                                   << QList<QRect>{bildschirm} << QRect(0, 200, 1280, 500);
-        QTest::newRow("far off every screen") << QRect(5000, -3000, 400, 300) << 20 << QList<QRect>{links, bildschirm}
-                                              << QRect(880, 0, 400, 300);
-        QTest::newRow("no title bar") << QRect(-40, -30, 400, 300) << 0 << QList<QRect>{bildschirm}
+        QTest::newRow("far off every screen") << QRect(5000, -3000, 400, 300) << 20 << 0
+                                              << QList<QRect>{links, bildschirm} << QRect(1180, 0, 400, 300);
+        QTest::newRow("no title bar") << QRect(-40, -30, 400, 300) << 0 << 0 << QList<QRect>{bildschirm}
                                       << QRect(-40, -30, 400, 300);
+        // The borderless main window, by its header.
+        QTest::newRow("header partly above the top") << QRect(300, -30, 560, 350) << 80 << 20 << QList<QRect>{ganz}
+                                                     << QRect(300, -30, 560, 350);
+        QTest::newRow("header partly below the bottom") << QRect(300, 964, 560, 350) << 80 << 20 << QList<QRect>{ganz}
+                                                        << QRect(300, 964, 560, 350);
+        QTest::newRow("header above a task bar, 20 pixels") << QRect(300, 980, 560, 350) << 80 << 20
+                                                             << QList<QRect>{bildschirm} << QRect(300, 980, 560, 350);
+        QTest::newRow("header above a task bar, 19 pixels") << QRect(300, 981, 560, 350) << 80 << 20
+                                                             << QList<QRect>{bildschirm} << QRect(300, 980, 560, 350);
+        QTest::newRow("header 20 pixels below the top") << QRect(300, -60, 560, 350) << 80 << 20 << QList<QRect>{ganz}
+                                                        << QRect(300, -60, 560, 350);
+        QTest::newRow("header 19 pixels below the top") << QRect(300, -61, 560, 350) << 80 << 20 << QList<QRect>{ganz}
+                                                        << QRect(300, -60, 560, 350);
+        QTest::newRow("header 99 pixels on the right") << QRect(1181, 100, 560, 350) << 80 << 20 << QList<QRect>{ganz}
+                                                       << QRect(1180, 100, 560, 350);
+        QTest::newRow("header off the bottom left") << QRect(-2000, 1500, 560, 350) << 80 << 20 << QList<QRect>{bildschirm}
+                                                    << QRect(-460, 980, 560, 350);
     }
 
     void titleBarReachable()
     {
         QFETCH(QRect, rahmen);
         QFETCH(int, titel);
+        QFETCH(int, griff);
         QFETCH(QList<QRect>, flaechen);
         QFETCH(QRect, erwartet);
-        QCOMPARE(kav::erreichbarerRahmen(rahmen, titel, flaechen), erwartet);
+        QCOMPARE(kav::erreichbarerRahmen(rahmen, titel, flaechen, griff), erwartet);
+    }
+
+    // A message box stays where it was put while it lies wholly on the screens' free areas;
+    // else it comes, moved just far enough, wholly onto the area its window mostly lies on.
+    void boxOnTheFreeArea_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QRect>("eigner");
+        QTest::addColumn<QList<QRect>>("flaechen");
+        QTest::addColumn<QRect>("erwartet");
+
+        const QRect bildschirm(0, 0, 1280, 998);  // free area above a task bar
+        const QRect links(-1280, 0, 1280, 1024);
+        QTest::newRow("on the free area") << QRect(430, 300, 385, 129) << QRect(300, 250, 560, 350)
+                                          << QList<QRect>{bildschirm} << QRect(430, 300, 385, 129);
+        QTest::newRow("at its edges exactly") << QRect(895, 869, 385, 129) << QRect(800, 800, 560, 350)
+                                              << QList<QRect>{bildschirm} << QRect(895, 869, 385, 129);
+        QTest::newRow("buttons under the task bar") << QRect(430, 895, 385, 129) << QRect(300, 850, 560, 350)
+                                                    << QList<QRect>{bildschirm} << QRect(430, 869, 385, 129);
+        QTest::newRow("below the list's window, low on the screen") << QRect(580, 930, 300, 129)
+                                                                     << QRect(300, 700, 860, 561) << QList<QRect>{bildschirm}
+                                                                     << QRect(580, 869, 300, 129);
+        QTest::newRow("wholly below the screen") << QRect(430, 1100, 385, 129) << QRect(300, 1050, 560, 350)
+                                                 << QList<QRect>{bildschirm} << QRect(430, 869, 385, 129);
+        QTest::newRow("above and left of the screen") << QRect(-50, -20, 385, 129) << QRect(0, 0, 200, 60)
+                                                      << QList<QRect>{bildschirm} << QRect(0, 0, 385, 129);
+        QTest::newRow("off the right") << QRect(1100, 400, 385, 129) << QRect(1000, 300, 560, 350)
+                                       << QList<QRect>{bildschirm} << QRect(895, 400, 385, 129);
+        QTest::newRow("on the screen on the left") << QRect(-400, 400, 385, 129) << QRect(-600, 300, 560, 350)
+                                                   << QList<QRect>{links, bildschirm} << QRect(-400, 400, 385, 129);
+        QTest::newRow("across two screens") << QRect(-150, 400, 385, 129) << QRect(-300, 300, 560, 350)
+                                            << QList<QRect>{links, bildschirm} << QRect(-150, 400, 385, 129);
+        QTest::newRow("window mostly on the left screen, box under the task bar")
+            << QRect(-150, 900, 385, 129) << QRect(-400, 800, 560, 350) << QList<QRect>{links, bildschirm}
+            << QRect(-385, 895, 385, 129);
+        QTest::newRow("window off every screen") << QRect(3000, 2000, 385, 129) << QRect(2900, 1900, 560, 350)
+                                                 << QList<QRect>{links, bildschirm} << QRect(895, 869, 385, 129);
+        QTest::newRow("no window given") << QRect(1100, 400, 385, 129) << QRect() << QList<QRect>{bildschirm}
+                                         << QRect(895, 400, 385, 129);
+        QTest::newRow("larger than the free area") << QRect(100, 100, 1400, 1100) << QRect(0, 0, 560, 350)
+                                                   << QList<QRect>{bildschirm} << QRect(0, 0, 1400, 1100);
+        QTest::newRow("no screen") << QRect(430, 1100, 385, 129) << QRect(300, 1050, 560, 350) << QList<QRect>{}
+                                   << QRect(430, 1100, 385, 129);
+    }
+
+    void boxOnTheFreeArea()
+    {
+        QFETCH(QRect, box);
+        QFETCH(QRect, eigner);
+        QFETCH(QList<QRect>, flaechen);
+        QFETCH(QRect, erwartet);
+        QCOMPARE(kav::freiliegenderRahmen(box, eigner, flaechen), erwartet);
     }
 
     void unreadableSectionKeepsPositionAndWritesNothing()

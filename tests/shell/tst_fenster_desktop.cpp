@@ -183,20 +183,24 @@ private slots:
         QTest::newRow("Info modal rechts ein Stueck hinaus") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 2
                                                              << false << QList<int>{frei.right() - 200, 300, 0, 0, 0}
                                                              << QRect();
-        // Title bar off the screen: moved just far enough, no larger than the free area.
+        // Title bar off the screen: moved just far enough for 100 pixels of it to be grabbed,
+        // no larger than the free area.
         QTest::newRow("Kundenliste rechts hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0
                                                    << true << QList<int>{frei.right() - 30, 100, 900, 560, 1}
-                                                   << QRect(frei.right() + 1 - 900, 100, 900, 560);
+                                                   << QRect(frei.right() + 1 - 100, 100, 900, 560);
+        QTest::newRow("Kundenliste 99 Pixel auf dem Bildschirm")
+            << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2 << false
+            << QList<int>{frei.right() + 1 - 99, 300, 900, 561, 0} << QRect(frei.right() + 1 - 100, 300, 900, 561);
         QTest::newRow("Kundenliste oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "zeigen" << 2
                                                  << false << QList<int>{300, frei.top() - 10, 900, 560, 0}
                                                  << QRect(300, frei.top(), 900, 560);
         QTest::newRow("Kundenliste rechts oben hinaus") << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status"
                                                         << 0 << true << QList<int>{frei.right() - 30, frei.top() - 50, 900, 560, 1}
-                                                        << QRect(frei.right() + 1 - 900, frei.top(), 900, 560);
+                                                        << QRect(frei.right() + 1 - 100, frei.top(), 900, 560);
         // Below its minimum there too: the whole title bar of the size it takes comes onto it.
         QTest::newRow("Kundenliste rechts oben hinaus, unter Mindestgroesse")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
-            << QList<int>{frei.right() - 30, frei.top() - 50, 200, 100, 1} << QRect(-1, frei.top(), 0, 0);
+            << QList<int>{frei.right() - 30, frei.top() - 50, 200, 100, 1} << QRect(frei.right() + 1 - 100, frei.top(), 0, 0);
         QTest::newRow("Kundenliste groesser als der Bildschirm")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
             << QList<int>{-5, -24, frei.width() + 200, frei.height() + 100, 1} << frei;
@@ -204,12 +208,21 @@ private slots:
         QTest::newRow("Kundenliste groesser als der Bildschirm, Titel darauf")
             << kunden << "SettingsKundenList" << "Dlg_Kundenliste" << "status" << 0 << true
             << QList<int>{frei.left() + 40, frei.top() + 30, 3000, 2000, 1} << frei;
-        // The main window's header is where it is moved: it stays on the screen.
+        // The main window is grabbed by its header: it keeps its place while 20 pixels of the
+        // header's height and 100 of its width show, else it is moved just far enough.
+        QTest::newRow("Hauptfenster oben teils hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
+                                                        << false << QList<int>{300, frei.top() - 30, 0, 0, 0} << QRect();
+        QTest::newRow("Hauptfenster unten teils hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
+                                                         << false << QList<int>{300, frei.bottom() + 1 - 40, 0, 0, 0}
+                                                         << QRect();
+        QTest::newRow("Hauptfenster 99 Pixel auf dem Bildschirm")
+            << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0 << false
+            << QList<int>{frei.right() + 1 - 99, 200, 0, 0, 0} << QRect(frei.right() + 1 - 100, 200, 1, 1);
         QTest::newRow("Hauptfenster unten links hinaus") << "SELVARIN.INI" << "Settings" << "FRM_Main" << "status" << 0
                                                          << false << QList<int>{-2000, frei.bottom() + 500, 0, 0, 0}
-                                                         << QRect(frei.left(), frei.bottom() + 1 - 80, 1, 1);
+                                                         << QRect(-1, -1, 1, 1);
         QTest::newRow("Info modal links oben hinaus") << einstell << "SettingsInfo" << "Dlg_Info" << "modal" << 2 << false
-                                                      << QList<int>{-500, -300, 0, 0, 0} << QRect(frei.topLeft(), QSize(1, 1));
+                                                      << QList<int>{-500, -300, 0, 0, 0} << QRect(-1, frei.top(), 1, 1);
     }
 
     void fensterKommenGenauWieder()
@@ -244,11 +257,16 @@ private slots:
         // Placed where it was stored, or where it could be reached: the frame's top-left,
         // and for a resizable dialog the frame's outer size (a 0: as laid out); in the
         // second run and at every further showing the frame the user saw first.
-        // An expected x of -1: the frame's right edge on the free area's.
+        // An expected x of -1: 100 pixels of the frame on the free area, from its left edge. An
+        // expected y of -1: the main window's header brought up from below the free area, at
+        // least 20 of its 80 pixels on it and not all (window managers hold a borderless
+        // window 30 to 35 pixels high on the screen); as it is seen first, in every run.
         const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
         const auto passt = [&](const QRect& r) {
-            const QPoint ecke(erwartet.x() == -1 ? frei.right() + 1 - r.width() : erwartet.x(), erwartet.y());
-            return r.isValid() && r.topLeft() == ecke
+            const QPoint ecke(erwartet.x() == -1 ? frei.left() + 100 - r.width() : erwartet.x(),
+                              erwartet.y() == -1 ? r.y() : erwartet.y());
+            const bool unten = erwartet.y() != -1 || (r.y() <= frei.bottom() + 1 - 20 && r.y() > frei.bottom() + 1 - 80);
+            return r.isValid() && r.topLeft() == ecke && unten
                 && (!veraenderbar || erwartet.width() == 0 || r.width() == erwartet.width())
                 && (!veraenderbar || erwartet.height() == 0 || r.height() == erwartet.height())
                 && (!ersterRahmen.isValid() || r == ersterRahmen);
@@ -311,6 +329,8 @@ private slots:
             }
             if (ersterRahmen.isValid() && erwartet.x() == -1)
                 geschrieben[0] = ersterRahmen.x();
+            if (ersterRahmen.isValid() && erwartet.y() == -1)
+                geschrieben[1] = ersterRahmen.y();
             QCOMPARE(section(pfad, sectionName), geschrieben);
         }
     }
@@ -366,11 +386,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(xRahmen(Dlg_KundenEdit), gezogen, kWarten);
     }
 
-    // A message box's frame, not its client area, lands on the point over the asking window.
+    // A message box's frame, not its client area, lands on the point over the asking window
+    // and stays there. Over a window low on the screen or past its edge, where the box would
+    // not lie wholly on the free area, it is moved just far enough to lie wholly on it, its
+    // buttons to be seen and clicked.
+    void meldungSitztAufIhremPunkt_data()
+    {
+        QTest::addColumn<QRect>("fenster");       // the asking window
+        QTest::addColumn<QString>("waagerecht");  // "Punkt": as placed over the window; "Anfang",
+        QTest::addColumn<QString>("senkrecht");   // "Ende": the frame's edge on the free area's
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("ueber dem Fenster") << QRect(100, 80, 400, 300) << "Punkt" << "Punkt";
+        QTest::newRow("auf der freien Flaeche") << QRect(frei.left() + 300, frei.top() + 200, 860, 561) << "Punkt"
+                                                << "Punkt";
+        QTest::newRow("Kundenliste unten") << QRect(frei.left() + 300, frei.bottom() + 1 - 324, 860, 561) << "Punkt"
+                                           << "Ende";
+        QTest::newRow("Hauptfenster unten teils hinaus") << QRect(frei.left() + 300, frei.bottom() + 1 - 40, 560, 350)
+                                                         << "Punkt" << "Ende";
+        QTest::newRow("rechts hinaus") << QRect(frei.right() + 1 - 200, frei.top() + 300, 860, 400) << "Ende" << "Punkt";
+        QTest::newRow("links oben") << QRect(frei.left(), frei.top(), 200, 60) << "Anfang" << "Anfang";
+    }
+
     void meldungSitztAufIhremPunkt()
     {
-        const QPoint punkt = kav::meldung::position(100, 80, 400, 300);
+        QFETCH(QRect, fenster);
+        QFETCH(QString, waagerecht);
+        QFETCH(QString, senkrecht);
+        const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint punkt = kav::meldung::position(fenster.x(), fenster.y(), fenster.width(), fenster.height());
+        const auto ort = [](const QString& art, int amPunkt, int anfang, int ende) {
+            return art == QLatin1String("Punkt") ? amPunkt : art == QLatin1String("Anfang") ? anfang : ende;
+        };
+        const auto passt = [&](const QRect& r) {
+            return r.isValid()
+                && r.topLeft()
+                == QPoint(ort(waagerecht, punkt.x(), frei.left(), frei.right() + 1 - r.width()),
+                          ort(senkrecht, punkt.y(), frei.top(), frei.bottom() + 1 - r.height()));
+        };
+        // The asking window, active, as the program's are when they ask.
+        QWidget besitzer;
+        besitzer.setWindowTitle(QStringLiteral("Besitzer"));
+        besitzer.setGeometry(fenster);
+        besitzer.show();
+        besitzer.activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &besitzer, kWarten);
+
+        // Looked at until it has lain there for a while: a box that moves on afterwards fails.
         QRect gesehen;
+        int dortGesehen = 0;
         QElapsedTimer uhr;
         uhr.start();
         QTimer wache;
@@ -379,12 +442,71 @@ private slots:
             if (!box)
                 return;
             gesehen = xRahmen(box);
-            if ((gesehen.isValid() && gesehen.topLeft() == punkt) || uhr.elapsed() > kWarten)
+            dortGesehen = passt(gesehen) ? dortGesehen + 1 : 0;
+            if (dortGesehen == 10 || uhr.elapsed() > kWarten)
                 box->close();
         });
         wache.start(20);
-        Meldung_Info(100, 80, 400, 300, QStringLiteral("Hallo"));
-        QCOMPARE(gesehen.topLeft(), punkt);
+        Meldung_Frage(fenster.x(), fenster.y(), fenster.width(), fenster.height(), kav::Meldungsart::Warnung,
+                      QStringLiteral("Soll der Kunde wirklich gelöscht werden?"));
+        QVERIFY2(passt(gesehen) && dortGesehen == 10,
+                 qPrintable(QStringLiteral("frame %1, over %2").arg(text(gesehen), text(fenster))));
+        QVERIFY(frei.contains(gesehen));
+    }
+
+    // The first dialog of a run shows about as fast as the next one: placing it does not wait
+    // for an answer the window manager never gives (fluxbox, for windows it does not manage
+    // yet). Each is clicked open in the real program; first and second by turns.
+    void ersterDialogOhneWarten_data()
+    {
+        QTest::addColumn<QStringList>("reihenfolge");
+        QTest::newRow("Kunde, dann Suche") << QStringList{"Neuer Kunde", "Kunden-Suche"};
+        QTest::newRow("Suche, dann Kunde") << QStringList{"Kunden-Suche", "Neuer Kunde"};
+    }
+
+    void ersterDialogOhneWarten()
+    {
+        QFETCH(QStringList, reihenfolge);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();
+        iniSchreiben(home.appDataPath() + "SELVARIN.INI", {"[Settings]", "xpos=0", "ypos=0"});
+        iniSchreiben(home.appDataPath() + "M1/SELVARIN_KUNDVERW.INI",
+                     {"[SettingsKundenEdit]", "xpos=600", "ypos=400", "[SettingsKundenSuche]", "xpos=600", "ypos=60"});
+
+        ProgrammProzess programm;
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        const QString pid = QString::number(programm.pid());
+        const auto sichtbar = [&pid](const QString& titel) {
+            return !xAusgabe("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", titel}).isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sichtbar("^kavelindras$"), kWarten);
+        QTest::qWait(300);
+        // The main window lies borderless at 0, 0: its navigation buttons' middles, and the
+        // dialogs' titles.
+        const QMap<QString, QPair<QPoint, QString>> knoepfe{
+            {"Neuer Kunde", {QPoint(380 + 80, 107 + 44 + 36), "^Kundendaten bearbeiten$"}},
+            {"Kunden-Suche", {QPoint(20 + 80, 107 + 44 + 36), "^Kunden-Suche$"}},
+        };
+        QList<qint64> zeiten;
+        for (const QString& name : reihenfolge) {
+            const auto& [knopf, titel] = knoepfe.value(name);
+            xAusgabe("xdotool", {"mousemove", QString::number(knopf.x()), QString::number(knopf.y())});
+            QTest::qWait(100);
+            QElapsedTimer uhr;
+            uhr.start();
+            xAusgabe("xdotool", {"click", "1"});
+            while (!sichtbar(titel) && uhr.elapsed() < kWarten) {
+            }
+            QVERIFY2(sichtbar(titel), qPrintable(name));
+            zeiten << uhr.elapsed();
+            QTest::qWait(300);
+        }
+        qInfo("%s shown after %lld ms, %s after %lld ms", qPrintable(reihenfolge[0]), zeiten[0],
+              qPrintable(reihenfolge[1]), zeiten[1]);
+        QVERIFY2(zeiten[0] < 2 * zeiten[1],
+                 qPrintable(QStringLiteral("%1 shown after %2 ms, %3 after %4 ms")
+                                .arg(reihenfolge[0]).arg(zeiten[0]).arg(reihenfolge[1]).arg(zeiten[1])));
     }
 
     // The real program: a new customer entered by a click and not saved, then a signal. It
