@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # scripts/fb-test-server: starts at the same moment each end with a server of their own; a
 # server tied to a process stops when that process is killed or interrupted, also in the
-# middle of the start; a ctest that runs the fixture's start and stop twice (--repeat) runs
-# them cleanly.
-# Usage: tst_fbtestserver.sh SOURCE_DIR
+# middle of the start. Both test servers' fixtures: a ctest that runs the fixture's start and
+# stop twice (--repeat) runs them cleanly.
+# Usage: tst_testserver.sh SOURCE_DIR
 set -uo pipefail
-fb=${1:?usage: tst_fbtestserver.sh SOURCE_DIR}/scripts/fb-test-server
+fb=${1:?usage: tst_testserver.sh SOURCE_DIR}/scripts/fb-test-server
+cups=$1/scripts/cups-test-server
 work=$(mktemp -d "${TMPDIR:-/tmp}/kav-fbtest.XXXXXX")
 cleanup() {
     local d
@@ -90,17 +91,22 @@ wait "$group" 2>/dev/null
 
 wait
 # ctest --repeat until-fail:2: the fixture's start twice, then its stop twice, from one ctest.
-out=$(bash -c 'set -e; f=$1 d=$2
-    bash "$f" fixture "$d"; bash "$f" fixture "$d"; cat "$d/firebird.pid"
-    bash "$f" fixture-stop "$d"; bash "$f" fixture-stop "$d"; exit 0' _ "$fb" "$work/f" 2>&1)
-rc=$?
-server=$(tail -n 1 <<<"$out")
-if [ "$rc" != 0 ]; then
-    fail "the fixture twice from one ctest: exit $rc: $out"
-elif ! [[ "$server" =~ ^[0-9]+$ ]] || ! gone "$server" || [ -e "$work/f/env" ]; then
-    fail "the fixture twice from one ctest left its server: $out"
-else
-    pass "the fixture's start and stop twice from one ctest"
-fi
+for kind in fb cups; do
+    script=${!kind} d=$work/fixture-$kind
+    out=$(bash -c 'set -e; f=$1 d=$2
+        bash "$f" fixture "$d"; bash "$f" fixture "$d"; cat "$d"/*.pid
+        bash "$f" fixture-stop "$d"; bash "$f" fixture-stop "$d"; exit 0' _ "$script" "$d" 2>&1)
+    rc=$?
+    pids=$(grep -E '^[0-9]+$' <<<"$out")
+    left=
+    for pid in $pids; do gone "$pid" || left="$left $pid"; done
+    if [ "$rc" != 0 ]; then
+        fail "$kind: the fixture twice from one ctest: exit $rc: $out"
+    elif [ -z "$pids" ] || [ -n "$left" ] || [ -e "$d/env" ]; then
+        fail "$kind: the fixture twice from one ctest left processes ($left): $out"
+    else
+        pass "$kind: the fixture's start and stop twice from one ctest"
+    fi
+done
 
 exit "$failed"
