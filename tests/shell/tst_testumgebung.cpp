@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -47,14 +48,9 @@ private slots:
                 env.remove(var);
         env.insert(QStringLiteral("HOME"), benutzerHome);
         env.insert(QStringLiteral("TMPDIR"), temp);
-        env.insert(QString::fromLatin1(kKindVar), QStringLiteral("1"));
-        QProcess kind;
-        kind.setProcessEnvironment(env);
-        kind.setProcessChannelMode(QProcess::MergedChannels);
-        kind.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
-        QVERIFY2(kind.waitForFinished(120000), "the child did not end");
-        const QString ausgabe = QString::fromLocal8Bit(kind.readAll());
-        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, qPrintable(ausgabe));
+        kindLauf(env);
+        if (QTest::currentTestFailed())
+            return;
         QStringList hinterlassen;
         for (const QString& ordner : {benutzerHome, temp}) {
             QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -63,6 +59,37 @@ private slots:
                 hinterlassen << it.next();
         }
         QVERIFY2(hinterlassen.isEmpty(), qPrintable(hinterlassen.join(u'\n')));
+    }
+
+    // Started without a session bus in its environment (as from a desktop terminal that has
+    // none), a test process still has an address, one nobody listens on: with none, the first
+    // D-Bus client of an X program (Qt's accessibility bridge) autolaunches a bus, which
+    // outlives the run and leaves its address in ~/.dbus.
+    void aTestWithoutASessionBusStartsNone()
+    {
+        if (qEnvironmentVariableIsSet(kKindVar)) {
+            const QString adresse = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+            QVERIFY2(adresse.startsWith(QLatin1String("unix:path=")), qPrintable(adresse));
+            QVERIFY2(!QFileInfo::exists(adresse.mid(10)), qPrintable(adresse));
+            return;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        kindLauf(env);
+    }
+
+private:
+    // Runs the current test function again in a child with `env` and the child's mark.
+    static void kindLauf(QProcessEnvironment env)
+    {
+        env.insert(QString::fromLatin1(kKindVar), QStringLiteral("1"));
+        QProcess kind;
+        kind.setProcessEnvironment(env);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QTest::currentTestFunction())});
+        QVERIFY2(kind.waitForFinished(120000), "the child did not end");
+        const QString ausgabe = QString::fromLocal8Bit(kind.readAll());
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0, qPrintable(ausgabe));
     }
 };
 

@@ -1,8 +1,9 @@
 // Linked into every test executable: the process starts in a home of its own. Before main
 // runs, each XDG folder and TMPDIR point into a fresh temporary folder, removed again at
 // exit, so a bare ctest or a test run by hand never reads or writes the user's own folders,
-// nor the program's folder below the shared /tmp, nor the machine's print server, whatever a
-// test forgets. TestHome gives one test function a fresh home on top of this one.
+// nor the program's folder below the shared /tmp, nor the machine's print server, nor starts
+// a session bus, whatever a test forgets. TestHome gives one test function a fresh home on
+// top of this one.
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,13 @@ public:
         // names the private server it started.
         if (::setenv("CUPS_SERVER", (m_root + "/run/keine-cups.sock").c_str(), 1) != 0)
             fail("CUPS_SERVER");
+        // Without a session bus in the environment, the first D-Bus client of an X program
+        // (Qt's accessibility bridge, say) autolaunches one: dbus-launch and a bus outlive the
+        // test, and its address lands in ~/.dbus. An address nobody listens on starts none. A
+        // bus that is given (a desktop round's own) stays.
+        if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")
+            && ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + m_root + "/run/kein-bus").c_str(), 1) != 0)
+            fail("DBUS_SESSION_BUS_ADDRESS");
     }
     ~ProcessHome()
     {

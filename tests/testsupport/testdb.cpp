@@ -66,10 +66,11 @@ QString isql(const QString& pfad, const QString& skript)
 namespace {
 const char* const kServerVariablen[2] = {"KAV_FB_SERVER", "KAV_FB_SERVER_DIR"};
 
-int serverSkript(const QString& befehl, const QString& ordner, QString* ausgabe = nullptr)
+int serverSkript(const QStringList& argumente, QString* ausgabe = nullptr)
 {
+    const QString& befehl = argumente.first();
     QProcess p;
-    p.start(sourceDir() + "/scripts/fb-test-server", {befehl, ordner});
+    p.start(sourceDir() + "/scripts/fb-test-server", argumente);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return -1;
     if (ausgabe)
@@ -86,7 +87,10 @@ EigenerServer::EigenerServer() : m_ordner(QDir::tempPath() + "/kav-server-XXXXXX
         if (qEnvironmentVariableIsSet(kServerVariablen[i]))
             m_vorher[i] = qgetenv(kServerVariablen[i]);
     QString ausgabe;
-    if (!m_ordner.isValid() || serverSkript("start", m_ordner.path(), &ausgabe) != 0)
+    // Tied to this process: the server stops when the test ends, also when it is interrupted
+    // or killed before it could stop the server itself.
+    const QStringList start{QStringLiteral("start"), m_ordner.path(), QString::number(QCoreApplication::applicationPid())};
+    if (!m_ordner.isValid() || serverSkript(start, &ausgabe) != 0)
         return;
     m_laeuft = true;
     useServerExports(ausgabe);
@@ -106,7 +110,7 @@ bool EigenerServer::bereit() const
 void EigenerServer::anhalten()
 {
     if (m_laeuft)
-        serverSkript("stop", m_ordner.path());
+        serverSkript({QStringLiteral("stop"), m_ordner.path()});
     m_laeuft = false;
 }
 
