@@ -48,11 +48,14 @@ void TFensterDialog::FormDestroy()
     if (!m_fenster)
         return;
     // Where the user last saw the frame: by now the window manager may have unframed the
-    // hidden window. A dialog not shown in this run writes back the place and size it read.
+    // hidden window. A dialog not shown in this run writes back the place and size it read,
+    // and so does a place that cannot be read (native Wayland).
     if (m_gezeigt) {
         const QRect gesehen = m_rahmenZiel->gesehen();
-        m_fenster->Set_xpos(gesehen.x());
-        m_fenster->Set_ypos(gesehen.y());
+        if (kav::orteLesbar()) {
+            m_fenster->Set_xpos(gesehen.x());
+            m_fenster->Set_ypos(gesehen.y());
+        }
         if (veraenderbar()) {
             m_fenster->Set_width(gesehen.width());
             m_fenster->Set_height(gesehen.height());

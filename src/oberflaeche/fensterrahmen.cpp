@@ -11,9 +11,14 @@
 
 namespace kav {
 
+bool orteLesbar()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QMargins fensterRahmen(const QWidget* fenster)
 {
-    if (!fenster->isVisible())
+    if (!fenster->isVisible() || !orteLesbar())
         return {};
     const QRect aussen = fenster->frameGeometry();
     const QRect innen = fenster->geometry();
@@ -27,10 +32,12 @@ namespace {
 QMargins zuletztGerahmt;
 
 // The frame a window is about to get, where no window manager announces it: as the
-// toolkit's platform knows it (the offscreen one draws its own).
+// toolkit's platform knows it (the offscreen one draws its own). None on native Wayland:
+// the decoration the toolkit draws there is known only once shown, so a size counted with
+// it would grow by it at every run.
 QMargins bekannterRahmen(const QWidget* fenster)
 {
-    return fenster->windowHandle() ? fenster->windowHandle()->frameMargins() : QMargins();
+    return fenster->windowHandle() && orteLesbar() ? fenster->windowHandle()->frameMargins() : QMargins();
 }
 
 // The window's outer frame to `aussen`, for a frame `rahmen`. `innen`: its client area goes

@@ -13,8 +13,13 @@ class QWidget;
 
 namespace kav {
 
+// Whether the program can read and set where its windows lie: not on native Wayland, where
+// a client is never told. There a window's size is its client area's, without the
+// decoration the toolkit draws.
+bool orteLesbar();
+
 // The frame the window manager has put around a shown top-level window; none while the
-// window is hidden, not framed yet, or where there is no window manager.
+// window is hidden, not framed yet, where there is no window manager, or on native Wayland.
 QMargins fensterRahmen(const QWidget* fenster);
 
 // The frame the window manager will put around a top-level window when it maps it, asked
