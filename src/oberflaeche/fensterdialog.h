@@ -71,12 +71,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // On native Wayland a fixed dialog draws its own title bar.
+    void titelleisteAnlegen();
+
     QString m_datei;
     QString m_section;
     Groesse m_groesse;
     std::unique_ptr<TINIWindowsObject> m_fenster;
     bool m_gezeigt = false;  // shown at least once in this run
     kav::FensterRahmenZiel* m_rahmenZiel;
+    QWidget* m_titelleiste = nullptr;
 };
 
 // Full path of a window INI file in the current tenant's folder.

@@ -8,6 +8,7 @@
 #include "shell/plattform.h"
 #include "testsupport/testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -125,9 +126,12 @@ const QStringList kOrtGroesse = {QStringLiteral("xpos"), QStringLiteral("ypos"),
 // The child's part: in the test's home (`ordner`: its config, config-dirs and data folders,
 // instead of the home every test process makes itself), the program's start as main() does
 // it, on the platform it chooses; ended by closing the main window once it is active.
-// `ziehen`: first the header dragged by a held left button, as a hand does.
-int programmLauf(int argc, char** argv, const char* const ordner[3], bool ziehen)
+// `art` "--ziehen": first the header dragged by a held left button, as a hand does;
+// "--titelleiste": first the customer window, a fixed dialog, looked at and closed by the
+// close button of its title bar.
+int programmLauf(int argc, char** argv, const char* const ordner[3], const QByteArray& art)
 {
+    const bool ziehen = art == "--ziehen";
     qputenv("XDG_CONFIG_HOME", ordner[0]);
     qputenv("XDG_CONFIG_DIRS", ordner[1]);
     qputenv("XDG_DATA_HOME", ordner[2]);
@@ -161,6 +165,19 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], bool ziehen
                 QMouseEvent los(QEvent::MouseButtonRelease, innen, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(kopf, &los);
             }
+            if (art == "--titelleiste") {
+                QWidget* dialog = nullptr;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("Dlg_KundenEdit"))
+                        dialog = w;
+                const QMargins m = dialog->windowHandle()->frameMargins();
+                auto* schliessen = dialog->findChild<QAbstractButton*>(QStringLiteral("Titelschliessen"));
+                std::printf("dekoration %d,%d,%d,%d, titel %s\n", m.left(), m.top(), m.right(), m.bottom(),
+                            schliessen ? "eigen" : "keiner");
+                if (schliessen)
+                    schliessen->click();
+                std::printf("offen %d\n", int(dialog->isVisible()));
+            }
             std::printf("plattform %s, ort vorher %d,%d, nachher %d,%d\n",
                         qPrintable(QGuiApplication::platformName()), vorher.x(), vorher.y(), FRM_Main->pos().x(),
                         FRM_Main->pos().y());
@@ -172,6 +189,12 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], bool ziehen
     }
     FreeAppEnvironment();
     return ergebnis;
+}
+
+// The child's arguments for a run in `home`.
+QStringList programmlaufArgumente(const TestHome& home, const char* art)
+{
+    return {QStringLiteral("--programmlauf"), home.config(), home.common(), home.data(), QString::fromLatin1(art)};
 }
 
 } // namespace
@@ -241,8 +264,7 @@ private slots:
                 QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
                 QCOMPARE(programm.exitCode(), 0);
             } else {
-                const QStringList argumente{QStringLiteral("--programmlauf"), home.config(), home.common(), home.data(),
-                                            ziehen ? QStringLiteral("--ziehen") : QStringLiteral("--bleiben")};
+                const QStringList argumente{programmlaufArgumente(home, ziehen ? "--ziehen" : "--bleiben")};
                 ProgrammProzess programm(env, QCoreApplication::applicationFilePath(), argumente);
                 QVERIFY2(programm.endetVonSelbst(60000), programm.log().constData());
                 QCOMPARE(programm.exitCode(), 0);
@@ -263,6 +285,26 @@ private slots:
         }
     }
 
+    // On native Wayland a fixed dialog has the title bar it has on X11: its title and a close
+    // button, no minimise or maximise button (Qt's own decoration there has both on every
+    // window), and that close button closes it as the window manager's does.
+    void festerDialogOhneMinimierenUndMaximieren()
+    {
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"), {"[SettingsKundenEdit]", "xpos=100", "ypos=100", "status=1"});
+        ProgrammProzess programm(m_sitzung->umgebung(QStringLiteral("wayland"), false),
+                                 QCoreApplication::applicationFilePath(), programmlaufArgumente(home, "--titelleiste"));
+        QVERIFY2(programm.endetVonSelbst(60000), programm.log().constData());
+        QCOMPARE(programm.exitCode(), 0);
+        const QString log = QString::fromLocal8Bit(programm.log());
+        QVERIFY2(log.contains(QLatin1String("plattform wayland")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("dekoration 0,0,0,0, titel eigen")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("offen 0")), qPrintable(log));
+        QCOMPARE(iniLesen(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", "status"), "0");
+    }
+
 private:
     std::unique_ptr<WaylandSitzung> m_sitzung;
 };
@@ -272,7 +314,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "--programmlauf") == 0)
-        return programmLauf(1, argv, argv + 2, std::strcmp(argv[5], "--ziehen") == 0);
+        return programmLauf(1, argv, argv + 2, argv[5]);
     if (!desktopDa())
         return 77;
     QApplication app(argc, argv);
