@@ -155,6 +155,15 @@ void TFensterDialog::reject()
     close();
 }
 
+void TFensterDialog::setVisible(bool visible)
+{
+    // Where the user sees it, read while it is still on the screen: a window manager that
+    // tells a client nothing of moving its frame (weston) leaves the toolkit an old place.
+    if (!visible && isVisible())
+        m_rahmenZiel->gesehen();
+    QDialog::setVisible(visible);
+}
+
 void TFensterDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {

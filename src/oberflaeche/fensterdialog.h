@@ -46,6 +46,7 @@ public:
 
     // Shows the dialog without blocking, or brings it to the front when it is shown.
     void zeigen();
+    void setVisible(bool visible) override;
 
     // Puts the outer frame's top-left at `ecke` and, where given, sets the outer size (frame
     // included); a 0 keeps that dimension. The window is placed for its frame when it is

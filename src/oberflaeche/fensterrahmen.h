@@ -43,6 +43,10 @@ struct Gerahmt {
 };
 std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten);
 
+// A shown window's client area as the X server has it, whether a window manager frames it
+// or not; none off X11 or while it is not on the screen.
+std::optional<QRect> xInnen(QWidget* fenster);
+
 // A shown window's outer frame as the X server has it: the toolkit may not have heard yet of
 // the last move the window manager or the program made there. None where `gerahmt` has none.
 std::optional<QRect> gezeigterRahmen(QWidget* fenster);
@@ -129,6 +133,10 @@ private:
     bool m_pruefen = false;    // ... and not yet seen mapped
     bool m_gerahmt = false;    // a window manager has framed the window, with this frame:
     QMargins m_gerahmtMit;
+    // A window manager that announces no frames (weston) puts the frame where the client area
+    // was asked to go, the client area this far inside: the place seen is the client area's
+    // less this.
+    QPoint m_versatz;
 };
 
 } // namespace kav

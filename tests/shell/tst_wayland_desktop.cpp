@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <optional>
 #include <cstring>
 
 using namespace kavtest;
@@ -128,7 +129,7 @@ const QStringList kOrtGroesse = {QStringLiteral("xpos"), QStringLiteral("ypos"),
 // it, on the platform it chooses; ended by closing the main window once it is active.
 // `art` "--ziehen": first the header dragged by a held left button, as a hand does;
 // "--titelleiste": first the customer window, a fixed dialog, looked at and closed by the
-// close button of its title bar.
+// close button of its title bar; "--groesser": first the customer list made 950 x 650.
 int programmLauf(int argc, char** argv, const char* const ordner[3], const QByteArray& art)
 {
     const bool ziehen = art == "--ziehen";
@@ -165,11 +166,20 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], const QByte
                 QMouseEvent los(QEvent::MouseButtonRelease, innen, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 QApplication::sendEvent(kopf, &los);
             }
-            if (art == "--titelleiste") {
-                QWidget* dialog = nullptr;
+            const auto fenster = [](const char* name) {
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->objectName() == QLatin1String("Dlg_KundenEdit"))
-                        dialog = w;
+                    if (w->objectName() == QLatin1String(name))
+                        return w;
+                return static_cast<QWidget*>(nullptr);
+            };
+            if (art == "--groesser") {
+                QWidget* liste = fenster("Dlg_Kundenliste");
+                liste->resize(950, 650);
+                (void)QTest::qWaitFor([liste] { return liste->size() == QSize(950, 650); }, 5000);  // the file says
+                QTest::qWait(500);
+            }
+            if (art == "--titelleiste") {
+                QWidget* dialog = fenster("Dlg_KundenEdit");
                 const QMargins m = dialog->windowHandle()->frameMargins();
                 auto* schliessen = dialog->findChild<QAbstractButton*>(QStringLiteral("Titelschliessen"));
                 std::printf("dekoration %d,%d,%d,%d, titel %s\n", m.left(), m.top(), m.right(), m.bottom(),
@@ -189,6 +199,20 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], const QByte
     }
     FreeAppEnvironment();
     return ergebnis;
+}
+
+// Where `xwininfo -tree` on `display` shows the client area of the top-level window named
+// `name`, its top-left corner in the root's coordinates; none where it is not there.
+std::optional<QPoint> baumOrt(const QString& display, const QString& name)
+{
+    const QString baum = xAusgabe(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display,
+                                                               QStringLiteral("-root"), QStringLiteral("-tree")});
+    const auto m = QRegularExpression(QStringLiteral("\"%1\".*\\d+x\\d+[-+]\\d+[-+]\\d+\\s+([-+]\\d+)([-+]\\d+)")
+                                          .arg(QRegularExpression::escape(name)))
+                       .match(baum);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
 // The child's arguments for a run in `home`.
@@ -283,6 +307,73 @@ private slots:
                      QStringList({"300", "200", "900", "600"}));
             QCOMPARE(werte(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenEdit", kOrt), QStringList({"100", "100"}));
         }
+    }
+
+    // The customer list made larger in one run keeps that size and its place in the next,
+    // on Xwayland (weston announces no frames, and draws a shadow around them) and on native
+    // Wayland.
+    void geaenderteGroesseBleibt_data()
+    {
+        QTest::addColumn<QString>("plattform");
+        QTest::newRow("no choice, Xwayland") << QString();
+        QTest::newRow("wayland chosen") << "wayland";
+    }
+
+    void geaenderteGroesseBleibt()
+    {
+        QFETCH(QString, plattform);
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"),
+                     {"[SettingsKundenList]", "xpos=300", "ypos=200", "width=900", "height=600", "status=1"});
+        for (const char* art : {"--groesser", "--bleiben"}) {
+            ProgrammProzess programm(m_sitzung->umgebung(plattform, true), QCoreApplication::applicationFilePath(),
+                                     programmlaufArgumente(home, art));
+            QVERIFY2(programm.endetVonSelbst(60000), programm.log().constData());
+            QCOMPARE(programm.exitCode(), 0);
+            QCOMPARE(werte(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenList", kOrtGroesse),
+                     QStringList({"300", "200", "950", "650"}));
+        }
+    }
+
+    // On Xwayland a dialog the user drags by weston's title bar is stored where the user left
+    // it: weston tells the program neither the frame nor its move.
+    void gezogenerDialogAufXwayland()
+    {
+        TestHome home;
+        QVERIFY(leereDatenbankM1());
+        FreeAppEnvironment();
+        iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"),
+                     {"[SettingsKundenList]", "xpos=300", "ypos=200", "width=900", "height=600", "status=1"});
+        ProgrammProzess programm(m_sitzung->umgebung(QString(), true));
+        QVERIFY2(programm.bereit(), programm.log().constData());
+        QVERIFY2(programm.wartetAufEreignisse(), programm.log().constData());
+        const QString xw = m_sitzung->xDisplay();
+        const std::optional<QPoint> vorher = baumOrt(xw, QStringLiteral("Kundenliste"));
+        const std::optional<QPoint> ausgabe = baumOrt(qEnvironmentVariable("DISPLAY"), QStringLiteral("Weston Compositor - screen0"));
+        QVERIFY(vorher && ausgabe);
+        // weston's title bar lies just above the client area.
+        const QPoint titel = *ausgabe + *vorher + QPoint(700, -12);  // clear of the main window
+        const QPoint weg(100, 60);
+        // weston takes each motion in its own time.
+        const auto maus = [](const QStringList& argumente) {
+            xAusgabe(QStringLiteral("xdotool"), argumente);
+            QTest::qWait(250);
+        };
+        // weston follows the pointer from its entering its window on.
+        const QPoint draussen = *ausgabe + QPoint(1205, 905);
+        maus({"mousemove", QString::number(draussen.x()), QString::number(draussen.y())});
+        maus({"mousemove", QString::number(titel.x() - 1), QString::number(titel.y())});
+        maus({"mousemove", QString::number(titel.x()), QString::number(titel.y())});
+        maus({"mousedown", "1"});
+        for (int i = 1; i <= 10; ++i)
+            maus({"mousemove", QString::number(titel.x() + weg.x() * i / 10), QString::number(titel.y() + weg.y() * i / 10)});
+        maus({"mouseup", "1"});
+        QTRY_COMPARE_WITH_TIMEOUT(baumOrt(xw, QStringLiteral("Kundenliste")).value_or(QPoint()), *vorher + weg, 5000);
+        QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
+        QCOMPARE(werte(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenList", kOrtGroesse),
+                 QStringList({"400", "260", "900", "600"}));
     }
 
     // On native Wayland a fixed dialog has the title bar it has on X11: its title and a close
