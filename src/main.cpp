@@ -4,11 +4,13 @@
 #include "settings/mandant.h"
 #include "shell/instanceguard.h"
 #include "shell/mainform.h"
+#include "shell/plattform.h"
 #include "shell/programm.h"
 #include "shell/signalende.h"
 
 int main(int argc, char* argv[])
 {
+    kav::shell::plattformWaehlen();
     kav::Anwendung app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kav::kAnwendungstitel));
 

@@ -46,6 +46,7 @@ public:
 
     // Shows the dialog without blocking, or brings it to the front when it is shown.
     void zeigen();
+    void setVisible(bool visible) override;
 
     // Puts the outer frame's top-left at `ecke` and, where given, sets the outer size (frame
     // included); a 0 keeps that dimension. The window is placed for its frame when it is
@@ -71,12 +72,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // On native Wayland a fixed dialog draws its own title bar.
+    void titelleisteAnlegen();
+
     QString m_datei;
     QString m_section;
     Groesse m_groesse;
     std::unique_ptr<TINIWindowsObject> m_fenster;
     bool m_gezeigt = false;  // shown at least once in this run
     kav::FensterRahmenZiel* m_rahmenZiel;
+    QWidget* m_titelleiste = nullptr;
 };
 
 // Full path of a window INI file in the current tenant's folder.

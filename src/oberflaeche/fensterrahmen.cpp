@@ -11,9 +11,14 @@
 
 namespace kav {
 
+bool orteLesbar()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QMargins fensterRahmen(const QWidget* fenster)
 {
-    if (!fenster->isVisible())
+    if (!fenster->isVisible() || !orteLesbar())
         return {};
     const QRect aussen = fenster->frameGeometry();
     const QRect innen = fenster->geometry();
@@ -27,10 +32,12 @@ namespace {
 QMargins zuletztGerahmt;
 
 // The frame a window is about to get, where no window manager announces it: as the
-// toolkit's platform knows it (the offscreen one draws its own).
+// toolkit's platform knows it (the offscreen one draws its own). None on native Wayland:
+// the decoration the toolkit draws there is known only once shown, so a size counted with
+// it would grow by it at every run.
 QMargins bekannterRahmen(const QWidget* fenster)
 {
-    return fenster->windowHandle() ? fenster->windowHandle()->frameMargins() : QMargins();
+    return fenster->windowHandle() && orteLesbar() ? fenster->windowHandle()->frameMargins() : QMargins();
 }
 
 // The window's outer frame to `aussen`, for a frame `rahmen`. `innen`: its client area goes
@@ -172,7 +179,12 @@ void FensterRahmenZiel::setzen(QPoint ecke, QSize aussen)
 {
     m_ziel = QRect(ecke, aussen);
     if (m_fenster->isVisible()) {
-        m_rahmen = fensterRahmen(m_fenster);
+        // On X11 the frame as the window manager announced it: the toolkit's own guess from the
+        // windows around the client area counts weston's shadow in.
+        if (!aufX11())
+            m_rahmen = fensterRahmen(m_fenster);
+        else if (const std::optional<Gerahmt> x = gerahmt(m_fenster, false))
+            m_rahmen = x->rahmen;
         platzieren();
         return;
     }
@@ -260,8 +272,8 @@ bool FensterRahmenZiel::eventFilter(QObject* objekt, QEvent* event)
         // The window manager's and the user's moves and resizes while shown, as the X server
         // has them: the toolkit's own view lags behind a window manager's quick moves.
         if (m_platziert && m_fenster->isVisible() && !gesehenLesen()) {
-            const QMargins rahmen = fensterRahmen(m_fenster);
-            m_gesehen = m_fenster->geometry() + (rahmen.isNull() ? m_rahmen : rahmen);
+            const QMargins rahmen = aufX11() ? QMargins() : fensterRahmen(m_fenster);
+            m_gesehen = m_fenster->geometry().translated(-m_versatz) + (rahmen.isNull() ? m_rahmen : rahmen);
         }
         break;
     default:
@@ -285,10 +297,17 @@ void FensterRahmenZiel::nachGroesse()
 
 bool FensterRahmenZiel::gesehenLesen()
 {
-    const std::optional<QRect> r = gezeigterRahmen(m_fenster);
-    if (r)
+    if (const std::optional<QRect> r = gezeigterRahmen(m_fenster)) {
         m_gesehen = *r;
-    return r.has_value();
+        return true;
+    }
+    // No frame announced: the client area where the X server has it, for the toolkit is not
+    // told when such a window manager moves the frame.
+    if (const std::optional<QRect> innen = xInnen(m_fenster)) {
+        m_gesehen = innen->translated(-m_versatz) + m_rahmen;
+        return true;
+    }
+    return false;
 }
 
 void FensterRahmenZiel::pruefen()
@@ -299,8 +318,14 @@ void FensterRahmenZiel::pruefen()
     // it has. Window managers keep to a place asked for after the mapping.
     m_pruefen = false;
     const std::optional<Gerahmt> x = gerahmt(m_fenster, true);
-    if (!x)
+    if (!x) {
+        // A window manager without frame extents put the frame at the place and the client
+        // area inside it; none: where it was put.
+        if (const std::optional<QRect> innen = xInnen(m_fenster))
+            m_versatz = innen->topLeft() - (m_gesehen - m_rahmen).topLeft();
         return;
+    }
+    m_versatz = QPoint();
     m_gerahmt = true;
     m_gerahmtMit = x->rahmen;
     if (titelHoehe(x->rahmen) > 0)

@@ -13,8 +13,13 @@ class QWidget;
 
 namespace kav {
 
+// Whether the program can read and set where its windows lie: not on native Wayland, where
+// a client is never told. There a window's size is its client area's, without the
+// decoration the toolkit draws.
+bool orteLesbar();
+
 // The frame the window manager has put around a shown top-level window; none while the
-// window is hidden, not framed yet, or where there is no window manager.
+// window is hidden, not framed yet, where there is no window manager, or on native Wayland.
 QMargins fensterRahmen(const QWidget* fenster);
 
 // The frame the window manager will put around a top-level window when it maps it, asked
@@ -37,6 +42,10 @@ struct Gerahmt {
     QMargins rahmen;
 };
 std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten);
+
+// A shown window's client area as the X server has it, whether a window manager frames it
+// or not; none off X11 or while it is not on the screen.
+std::optional<QRect> xInnen(QWidget* fenster);
 
 // A shown window's outer frame as the X server has it: the toolkit may not have heard yet of
 // the last move the window manager or the program made there. None where `gerahmt` has none.
@@ -124,6 +133,10 @@ private:
     bool m_pruefen = false;    // ... and not yet seen mapped
     bool m_gerahmt = false;    // a window manager has framed the window, with this frame:
     QMargins m_gerahmtMit;
+    // A window manager that announces no frames (weston) puts the frame where the client area
+    // was asked to go, the client area this far inside: the place seen is the client area's
+    // less this.
+    QPoint m_versatz;
 };
 
 } // namespace kav

@@ -245,6 +245,25 @@ std::optional<Gerahmt> gerahmt(QWidget* fenster, bool warten)
     return std::nullopt;
 }
 
+std::optional<QRect> xInnen(QWidget* fenster)
+{
+    xcb_connection_t* c = verbindung(fenster);
+    if (!c)
+        return std::nullopt;
+    const xcb_window_t w = xcb_window_t(fenster->winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const Antwort<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    const Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    const Antwort<xcb_translate_coordinates_reply_t> p(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr));
+    if (!g || !p)
+        return std::nullopt;
+    return QRect(p->dst_x, p->dst_y, g->width, g->height);
+}
+
 void innenSetzen(QWidget* fenster, const QRect& innen)
 {
     xcb_connection_t* c = verbindung(fenster);

@@ -454,10 +454,13 @@ void TFRM_Main::FormClose()
     kav::geschuetzt([&] {
         MainINIWinObject = std::make_unique<TINIWindowsObject>(env->AppDataPath() + env->Get_MainINIDateiname(),
                                                                QStringLiteral("Settings"));
-        // Where the X server shows it, which the toolkit may not know yet.
-        const QPoint ecke = kav::gezeigterRahmen(this).value_or(QRect(pos(), size())).topLeft();
-        MainINIWinObject->Set_xpos(ecke.x());
-        MainINIWinObject->Set_ypos(ecke.y());
+        // Where the X server shows it, which the toolkit may not know yet. A place that
+        // cannot be read (native Wayland) stays as the file has it.
+        if (kav::orteLesbar()) {
+            const QPoint ecke = kav::gezeigterRahmen(this).value_or(QRect(pos(), size())).topLeft();
+            MainINIWinObject->Set_xpos(ecke.x());
+            MainINIWinObject->Set_ypos(ecke.y());
+        }
         MainINIWinObject->Set_width(0);
         MainINIWinObject->Set_height(0);
         auto fenster = std::move(MainINIWinObject);
@@ -577,6 +580,14 @@ void TFRM_Main::Fenster_Ziehen(QPoint global)
     // that point stays under the pointer. It waits for the left button only: any other is
     // followed by hand, as where the window system refuses. A quick flick is released before
     // its moves get here: the queued moves up to that release move it by hand too.
+    if (!kav::orteLesbar()) {
+        // Native Wayland: only the compositor moves a window, and its move runs while the
+        // button is held; a move by hand would be ignored there.
+        m_druckQuelle = nullptr;
+        if (m_druckKnopf == Qt::LeftButton)
+            windowHandle()->startSystemMove();
+        return;
+    }
     if (m_druckKnopf == Qt::LeftButton
         && kav::shell::fensterZugBeginnen(windowHandle(), m_druckPunkt) == kav::shell::Zugbeginn::Begonnen) {
         m_druckQuelle = nullptr;

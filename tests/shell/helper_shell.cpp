@@ -87,13 +87,12 @@ QWidget* modalSchliessen(const std::function<void()>& ausloesen)
     return gesehen.data();
 }
 
-ProgrammProzess::ProgrammProzess()
+ProgrammProzess::ProgrammProzess(QProcessEnvironment umgebung, const QString& programm, const QStringList& argumente)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kavelindras.signal.info=true"));
-    m_prozess.setProcessEnvironment(env);
+    umgebung.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kavelindras.signal.info=true"));
+    m_prozess.setProcessEnvironment(umgebung);
     m_prozess.setProcessChannelMode(QProcess::MergedChannels);
-    m_prozess.start(buildDir() + QStringLiteral("/src/kavelindras"), {});
+    m_prozess.start(programm.isEmpty() ? buildDir() + QStringLiteral("/src/kavelindras") : programm, argumente);
 }
 
 ProgrammProzess::~ProgrammProzess()
@@ -145,6 +144,13 @@ bool ProgrammProzess::signalBeendet(int signal)
 {
     ::kill(pid_t(m_prozess.processId()), signal);
     const bool beendet = m_prozess.waitForFinished(5000) && m_prozess.exitStatus() == QProcess::NormalExit;
+    log();
+    return beendet;
+}
+
+bool ProgrammProzess::endetVonSelbst(int ms)
+{
+    const bool beendet = m_prozess.waitForFinished(ms) && m_prozess.exitStatus() == QProcess::NormalExit;
     log();
     return beendet;
 }

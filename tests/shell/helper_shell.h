@@ -48,11 +48,13 @@ public:
 // Returns the modal dialog seen, or nullptr when none was opened modally.
 QWidget* modalSchliessen(const std::function<void()>& ausloesen);
 
-// The real program in a process of its own, in the test's home and on the test's platform;
+// The real program in a process of its own, in the test's home and on the test's platform
+// (or in `umgebung`; `programm` with `argumente` instead of the program: a test's own child);
 // killed at the end when still running.
 class ProgrammProzess {
 public:
-    ProgrammProzess();
+    explicit ProgrammProzess(QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment(),
+                             const QString& programm = {}, const QStringList& argumente = {});
     ~ProgrammProzess();
     ProgrammProzess(const ProgrammProzess&) = delete;
     ProgrammProzess& operator=(const ProgrammProzess&) = delete;
@@ -66,6 +68,8 @@ public:
     bool wartetAufEreignisse();
     // Sends the signal; true when the program then ends by itself within five seconds.
     bool signalBeendet(int signal);
+    // True when the process ends by itself, not by a signal, within `ms`.
+    bool endetVonSelbst(int ms);
     int exitCode() const { return m_prozess.exitCode(); }
     // What the program logged so far.
     const QByteArray& log();
