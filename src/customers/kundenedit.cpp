@@ -40,11 +40,11 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     kav::db::DataSource* auftraege = Daba ? &Daba->auftrag_datasource : nullptr;
 
     QList<QLabel*> beschriftungen;
-    auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
+    auto feld = [&](kav::ui::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 90, 20);
         beschriftungen << lbl;
-        edit = new kav::db::DBEdit(this);
+        edit = new kav::ui::DBEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(110, y, 200, 24);
         edit->setDataField(QLatin1String(spalte));
@@ -89,7 +89,7 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     spalte = std::min(spalte, rechts - randLinks);
     for (QLabel* l : std::as_const(beschriftungen))
         l->setGeometry(rechts - spalte, l->y(), spalte, l->height());
-    DBME_Bemerkung = new kav::db::DBMemo(this);
+    DBME_Bemerkung = new kav::ui::DBMemo(this);
     DBME_Bemerkung->setObjectName(QStringLiteral("DBME_Bemerkung"));
     DBME_Bemerkung->setGeometry(110, y, 200, 462 - y);
     DBME_Bemerkung->setFocusPolicy(Qt::ClickFocus);

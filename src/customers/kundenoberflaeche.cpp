@@ -20,14 +20,14 @@ void eingabeUebernehmen(const QWidget* fenster)
 {
     // A combo box or date edit has the focus in its inner line edit.
     for (QWidget* w = fenster->focusWidget(); w && w != fenster; w = w->parentWidget()) {
-        db::Bindung* b = nullptr;
-        if (auto* e = qobject_cast<db::DBEdit*>(w))
+        ui::Bindung* b = nullptr;
+        if (auto* e = qobject_cast<ui::DBEdit*>(w))
             b = &e->bindung();
-        else if (auto* m = qobject_cast<db::DBMemo*>(w))
+        else if (auto* m = qobject_cast<ui::DBMemo*>(w))
             b = &m->bindung();
-        else if (auto* c = qobject_cast<db::DBComboBox*>(w))
+        else if (auto* c = qobject_cast<ui::DBComboBox*>(w))
             b = &c->bindung();
-        else if (auto* d = qobject_cast<db::DBDateEdit*>(w))
+        else if (auto* d = qobject_cast<ui::DBDateEdit*>(w))
             b = &d->bindung();
         if (b) {
             b->speichernWennGeaendert();

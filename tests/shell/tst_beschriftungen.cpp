@@ -280,7 +280,7 @@ private slots:
     {
         Programmlauf lauf;
         lauf.erstellen();
-        auto* datum = Dlg_AuftragEdit->findChild<kav::db::DBDateEdit*>("DBED_Auftragdatum");
+        auto* datum = Dlg_AuftragEdit->findChild<kav::ui::DBDateEdit*>("DBED_Auftragdatum");
         QVERIFY(datum);
         QWidget* popup = datum->kalenderFenster();
         popup->adjustSize();
