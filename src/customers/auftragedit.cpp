@@ -9,7 +9,7 @@
 #include "oberflaeche/bilder.h"
 #include "oberflaeche/meldungen.h"
 #include "oberflaeche/oberflaeche.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"

@@ -2,7 +2,7 @@
 #include "database/helper_laden.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/meldungen.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"

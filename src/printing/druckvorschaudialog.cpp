@@ -1,4 +1,4 @@
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 
 #include "database/daba.h"
 #include "oberflaeche/anwendung.h"
