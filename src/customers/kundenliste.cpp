@@ -7,8 +7,8 @@
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/datensatzgrid.h"
-#include "oberflaeche/oberflaeche.h"
 #include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
 

@@ -7,7 +7,7 @@
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
 

@@ -2,8 +2,8 @@
 
 #include "database/daba.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/bilder.h"
-#include "oberflaeche/oberflaeche.h"
 #include "oberflaeche/wartecursor.h"
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"
