@@ -2,12 +2,12 @@
 #include "customers/kundenlogik.h"
 
 #include "basis/fehler.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/aussehen.h"
 #include "oberflaeche/bilder.h"
+#include "oberflaeche/dbcontrols.h"
 #include "oberflaeche/meldungen.h"
 #include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
@@ -394,11 +394,11 @@ void TDlg_AuftragEdit::FormClose()
 // ---------------------------------------------------------------------------------------
 // Small helpers
 
-void TDlg_AuftragEdit::info(const QString& text) { kav::kunden::info(this, text); }
+void TDlg_AuftragEdit::info(const QString& text) { kav::meldung::info(this, text); }
 
-bool TDlg_AuftragEdit::frage(kav::Meldungsart art, const QString& text) { return kav::kunden::frage(this, art, text); }
+bool TDlg_AuftragEdit::frage(kav::Meldungsart art, const QString& text) { return kav::meldung::frage(this, art, text); }
 
-void TDlg_AuftragEdit::eingabeUebernehmen() { kav::kunden::eingabeUebernehmen(this); }
+void TDlg_AuftragEdit::eingabeUebernehmen() { kav::ui::eingabeUebernehmen(this); }
 
 void TDlg_AuftragEdit::glaswerteButtonZeigen(bool an)
 {
@@ -459,14 +459,14 @@ void TDlg_AuftragEdit::Neuer_Auftrag(QWidget* aufrufer)
     const kav::db::Dataset& k = d.kunden_query;
     kav::db::Dataset& a = d.auftrag_query;
     if (k.Modified() || k.State() == DatasetState::Insert || !k.Active() || k.IsEmpty()) {
-        kav::kunden::info(aufrufer, QStringLiteral("Zuerst Kundendaten speichern!"));
+        kav::meldung::info(aufrufer, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
     neuenAuftragPruefen();
     if (!neuerauftrag) {
         // Unsaved changes of the current order are never posted unasked.
         if (a.Modified()) {
-            kav::kunden::info(aufrufer, QStringLiteral("Zuerst Auftragsdaten speichern!"));
+            kav::meldung::info(aufrufer, QStringLiteral("Zuerst Auftragsdaten speichern!"));
             return;
         }
         Glaswerte_Aus_Kundenauftrag_Laden();

@@ -2,12 +2,13 @@
 
 #include "customers/auftragedit.h"
 #include "customers/kundenlogik.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/aussehen.h"
 #include "oberflaeche/datensatzgrid.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -203,15 +204,15 @@ void TDlg_KundenEdit::neuenVerwerfen()
 
 void TDlg_KundenEdit::BTN_NeuerKundeClick()
 {
-    kav::kunden::eingabeUebernehmen(this);
+    kav::ui::eingabeUebernehmen(this);
     neuenKundenPruefen();
     TDaba& d = daba();
     if (d.kunden_query.Modified()) {
-        kav::kunden::info(this, kZuerstKundendaten);
+        kav::meldung::info(this, kZuerstKundendaten);
         return;
     }
     if (kav::kunden::auftragUngespeichert()) {
-        kav::kunden::info(this, kZuerstAuftragsdaten);
+        kav::meldung::info(this, kZuerstAuftragsdaten);
         return;
     }
     if (!neuerkunde)
@@ -222,7 +223,7 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
 {
     neuenKundenPruefen();
     if (DBED_Name->text().isEmpty()) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
         return;
     }
     TDaba& d = daba();
@@ -253,7 +254,7 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
     }
     // The customer may have been told the number shown.
     if (gezeigt > 0 && knr != gezeigt)
-        kav::kunden::info(this, QStringLiteral("Die Kundennummer %1 wurde inzwischen an einem anderen Arbeitsplatz "
+        kav::meldung::info(this, QStringLiteral("Die Kundennummer %1 wurde inzwischen an einem anderen Arbeitsplatz "
                                                "vergeben. Der Kunde wurde unter der Nummer %2 gespeichert.")
                                     .arg(gezeigt)
                                     .arg(knr));
@@ -277,10 +278,10 @@ void TDlg_KundenEdit::kundeLoeschen(QWidget* fenster)
     // The orders follow the customers as the delete moves them, and would store a pending
     // order on the way, under a customer that is gone. Refused before the question is asked.
     if (kav::kunden::auftragUngespeichert()) {
-        kav::kunden::info(fenster, kZuerstAuftragsdaten);
+        kav::meldung::info(fenster, kZuerstAuftragsdaten);
         return;
     }
-    if (!kav::kunden::frage(fenster, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
+    if (!kav::meldung::frage(fenster, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     neuenKundenPruefen();
     TDaba& d = daba();
@@ -293,11 +294,11 @@ void TDlg_KundenEdit::FormClose()
 {
     if (!Daba)
         return;
-    kav::kunden::eingabeUebernehmen(this);
+    kav::ui::eingabeUebernehmen(this);
     neuenKundenPruefen();
     kav::db::Dataset& k = Daba->kunden_query;
     if (k.Modified()) {
-        if (kav::kunden::frage(this, kav::Meldungsart::Information,
+        if (kav::meldung::frage(this, kav::Meldungsart::Information,
                                QStringLiteral("Sollen die Kundendaten gespeichert werden?"))) {
             if (DBED_Name->text().isEmpty())
                 k.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Mustermann"));

@@ -3,7 +3,6 @@
 #include "customers/kundenedit.h"
 #include "customers/kundenliste.h"
 #include "customers/kundenlogik.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"

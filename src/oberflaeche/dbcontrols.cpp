@@ -639,4 +639,24 @@ void DatasetModel::zeileWaehlen(int zeile)
         dataset()->MoveTo(zeile);
 }
 
+void eingabeUebernehmen(const QWidget* fenster)
+{
+    // A combo box or date edit has the focus in its inner line edit.
+    for (QWidget* w = fenster->focusWidget(); w && w != fenster; w = w->parentWidget()) {
+        Bindung* b = nullptr;
+        if (auto* e = qobject_cast<DBEdit*>(w))
+            b = &e->bindung();
+        else if (auto* m = qobject_cast<DBMemo*>(w))
+            b = &m->bindung();
+        else if (auto* c = qobject_cast<DBComboBox*>(w))
+            b = &c->bindung();
+        else if (auto* d = qobject_cast<DBDateEdit*>(w))
+            b = &d->bindung();
+        if (b) {
+            b->speichernWennGeaendert();
+            return;
+        }
+    }
+}
+
 } // namespace kav::ui

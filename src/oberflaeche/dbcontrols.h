@@ -220,4 +220,7 @@ private:
     std::vector<int> m_felder;
 };
 
+// Lets the window's focused bound control store what is typed in it, as a post would.
+void eingabeUebernehmen(const QWidget* fenster);
+
 } // namespace kav::ui

@@ -1,5 +1,4 @@
 #include "customers/auftragedit.h"
-#include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "oberflaeche/datensatzgrid.h"
 #include "oberflaeche/meldungen.h"
