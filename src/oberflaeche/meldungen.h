@@ -28,7 +28,8 @@ void info(const QWidget* fenster, const QString& text);
 bool frage(const QWidget* fenster, Meldungsart art, const QString& text);
 
 // Top-left corner of a box over the given window: its centre less 150 across and 50 down,
-// the halves cut toward zero; not kept on the screen.
+// the halves cut toward zero. The corner as the rule gives it; a box that would not lie
+// wholly on the free area is moved when it is shown, not here.
 QPoint position(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
 // Eight blanks, the text and two CR LF line breaks (information and question boxes).
