@@ -2,14 +2,14 @@
 #include "customers/kundenlogik.h"
 
 #include "basis/fehler.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/bilder.h"
+#include "oberflaeche/dbcontrols.h"
 #include "oberflaeche/meldungen.h"
-#include "oberflaeche/oberflaeche.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
@@ -65,7 +65,7 @@ QLabel* beschriftung(const QString& text, QWidget* parent, int x, int y, int w =
 
 void TPicklistComboBox::focusOutEvent(QFocusEvent* e)
 {
-    kav::db::DBComboBox::focusOutEvent(e);
+    kav::ui::DBComboBox::focusOutEvent(e);
     // Opening the drop-down list is no leaving.
     if (e->reason() != Qt::PopupFocusReason)
         emit verlassen();
@@ -78,7 +78,7 @@ void TPicklistComboBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    kav::db::DBComboBox::keyPressEvent(e);
+    kav::ui::DBComboBox::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void TDlg_AuftragEdit::bauen()
 {
     setFont(kav::ui::schrift(12));
     const auto edit = [this](const char* name, QWidget* parent, int x, int y, int w) {
-        auto* e = new kav::db::DBEdit(parent);
+        auto* e = new kav::ui::DBEdit(parent);
         e->setObjectName(QString::fromLatin1(name));
         e->setGeometry(x, y, w, 22);
         return e;
@@ -139,7 +139,7 @@ void TDlg_AuftragEdit::bauen()
     DBED_Auftragnummer->setDataReadOnly(true);
     DBED_Auftragnummer->setFocusPolicy(Qt::ClickFocus);
     DBED_Auftragnummer->setStyleSheet(QStringLiteral("background-color: #d3d3d3;"));
-    DBED_Auftragdatum = new kav::db::DBDateEdit(auftrag);
+    DBED_Auftragdatum = new kav::ui::DBDateEdit(auftrag);
     DBED_Auftragdatum->setObjectName(QStringLiteral("DBED_Auftragdatum"));
     DBED_Auftragdatum->setGeometry(125, 40, 120, 22);
     DBCBX_Brillenart = pickbox("DBCBX_Brillenart", auftrag, 125, 68, 225);
@@ -157,7 +157,7 @@ void TDlg_AuftragEdit::bauen()
     DBED_Kundennummer = edit("DBED_Kundennummer", kunde, 110, 12, 120);
     DBED_Kundenvorname = edit("DBED_Kundenvorname", kunde, 110, 40, 240);
     DBED_Kundenname = edit("DBED_Kundenname", kunde, 110, 68, 240);
-    for (kav::db::DBEdit* e : {DBED_Kundennummer, DBED_Kundenvorname, DBED_Kundenname}) {
+    for (kav::ui::DBEdit* e : {DBED_Kundennummer, DBED_Kundenvorname, DBED_Kundenname}) {
         e->setDataReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
         e->setStyleSheet(QStringLiteral("color: blue;"));
@@ -174,9 +174,9 @@ void TDlg_AuftragEdit::bauen()
     }
     beschriftung(QStringLiteral("Rechts"), refraktion, 10, 30, 60);
     beschriftung(QStringLiteral("Links"), refraktion, 10, 58, 60);
-    kav::db::DBEdit** rechts[] = {&DBED_SPHR, &DBED_CYLR, &DBED_ACHSER, &DBED_ADDR,
+    kav::ui::DBEdit** rechts[] = {&DBED_SPHR, &DBED_CYLR, &DBED_ACHSER, &DBED_ADDR,
                                   &DBED_PDR,  &DBED_HOEHER, &DBED_VISUSR, &DBED_HSAR};
-    kav::db::DBEdit** links[] = {&DBED_SPHL, &DBED_CYLL, &DBED_ACHSEL, &DBED_ADDL,
+    kav::ui::DBEdit** links[] = {&DBED_SPHL, &DBED_CYLL, &DBED_ACHSEL, &DBED_ADDL,
                                  &DBED_PDL,  &DBED_HOEHEL, &DBED_VISUSL, &DBED_HSAL};
     const char* namenR[] = {"DBED_SPHR", "DBED_CYLR", "DBED_ACHSER", "DBED_ADDR",
                             "DBED_PDR", "DBED_HOEHER", "DBED_VISUSR", "DBED_HSAR"};
@@ -228,7 +228,7 @@ void TDlg_AuftragEdit::bauen()
     auto* bemerkung = new QGroupBox(this);
     bemerkung->setGeometry(8, 354, 843, 58);
     beschriftung(QStringLiteral("Bemerkung"), bemerkung, 10, 4, 80);
-    DBED_Bemerkung = new kav::db::DBMemo(bemerkung);
+    DBED_Bemerkung = new kav::ui::DBMemo(bemerkung);
     DBED_Bemerkung->setObjectName(QStringLiteral("DBED_Bemerkung"));
     DBED_Bemerkung->setGeometry(90, 4, 600, 50);
     DBED_Bemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -263,14 +263,14 @@ void TDlg_AuftragEdit::bauen()
 
     // Numbers: only what can form one; all refraction values but the axes turn red below zero.
     for (int i = 0; i < 8; ++i) {
-        for (kav::db::DBEdit* e : {*rechts[i], *links[i]}) {
-            e->setValidator(new kav::db::ZahlValidator(e));
+        for (kav::ui::DBEdit* e : {*rechts[i], *links[i]}) {
+            e->setValidator(new kav::ui::ZahlValidator(e));
             if (e != DBED_ACHSER && e != DBED_ACHSEL)
                 connect(e, &QLineEdit::textChanged, this, [this, e] { negativFaerben(e); });
         }
     }
-    for (kav::db::DBEdit* e : {DBED_GlasIndexR, DBED_GlasIndexL})
-        e->setValidator(new kav::db::ZahlValidator(e));
+    for (kav::ui::DBEdit* e : {DBED_GlasIndexR, DBED_GlasIndexL})
+        e->setValidator(new kav::ui::ZahlValidator(e));
 
     // The pick-list boxes with their lists and files; each pair shares one list.
     const TAppEnvironment* env = GetAppEnvironment();
@@ -394,11 +394,11 @@ void TDlg_AuftragEdit::FormClose()
 // ---------------------------------------------------------------------------------------
 // Small helpers
 
-void TDlg_AuftragEdit::info(const QString& text) { kav::kunden::info(this, text); }
+void TDlg_AuftragEdit::info(const QString& text) { kav::meldung::info(this, text); }
 
-bool TDlg_AuftragEdit::frage(kav::Meldungsart art, const QString& text) { return kav::kunden::frage(this, art, text); }
+bool TDlg_AuftragEdit::frage(kav::Meldungsart art, const QString& text) { return kav::meldung::frage(this, art, text); }
 
-void TDlg_AuftragEdit::eingabeUebernehmen() { kav::kunden::eingabeUebernehmen(this); }
+void TDlg_AuftragEdit::eingabeUebernehmen() { kav::ui::eingabeUebernehmen(this); }
 
 void TDlg_AuftragEdit::glaswerteButtonZeigen(bool an)
 {
@@ -459,14 +459,14 @@ void TDlg_AuftragEdit::Neuer_Auftrag(QWidget* aufrufer)
     const kav::db::Dataset& k = d.kunden_query;
     kav::db::Dataset& a = d.auftrag_query;
     if (k.Modified() || k.State() == DatasetState::Insert || !k.Active() || k.IsEmpty()) {
-        kav::kunden::info(aufrufer, QStringLiteral("Zuerst Kundendaten speichern!"));
+        kav::meldung::info(aufrufer, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
     neuenAuftragPruefen();
     if (!neuerauftrag) {
         // Unsaved changes of the current order are never posted unasked.
         if (a.Modified()) {
-            kav::kunden::info(aufrufer, QStringLiteral("Zuerst Auftragsdaten speichern!"));
+            kav::meldung::info(aufrufer, QStringLiteral("Zuerst Auftragsdaten speichern!"));
             return;
         }
         Glaswerte_Aus_Kundenauftrag_Laden();

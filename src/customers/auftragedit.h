@@ -17,10 +17,10 @@ class Dataset;
 
 // A pick-list combo box of the order dialog: reports when the user leaves it, so the
 // dialog can add a typed value that its list lacks, and moves on with Enter itself.
-class TPicklistComboBox : public kav::db::DBComboBox {
+class TPicklistComboBox : public kav::ui::DBComboBox {
     Q_OBJECT
 public:
-    using kav::db::DBComboBox::DBComboBox;
+    using kav::ui::DBComboBox::DBComboBox;
 
 signals:
     void verlassen();
@@ -63,46 +63,46 @@ public:
     bool glaswertevorhanden = false;
     kav::auftrag::typGlaswerte Glaswerte;
 
-    kav::db::DBEdit* DBED_Auftragnummer = nullptr;
-    kav::db::DBDateEdit* DBED_Auftragdatum = nullptr;
+    kav::ui::DBEdit* DBED_Auftragnummer = nullptr;
+    kav::ui::DBDateEdit* DBED_Auftragdatum = nullptr;
     TPicklistComboBox* DBCBX_Brillenart = nullptr;
-    kav::db::DBEdit* DBED_Kundennummer = nullptr;
-    kav::db::DBEdit* DBED_Kundenvorname = nullptr;
-    kav::db::DBEdit* DBED_Kundenname = nullptr;
-    kav::db::DBEdit* DBED_SPHR = nullptr;
-    kav::db::DBEdit* DBED_CYLR = nullptr;
-    kav::db::DBEdit* DBED_ACHSER = nullptr;
-    kav::db::DBEdit* DBED_ADDR = nullptr;
-    kav::db::DBEdit* DBED_PDR = nullptr;
-    kav::db::DBEdit* DBED_HOEHER = nullptr;
-    kav::db::DBEdit* DBED_VISUSR = nullptr;
-    kav::db::DBEdit* DBED_HSAR = nullptr;
-    kav::db::DBEdit* DBED_SPHL = nullptr;
-    kav::db::DBEdit* DBED_CYLL = nullptr;
-    kav::db::DBEdit* DBED_ACHSEL = nullptr;
-    kav::db::DBEdit* DBED_ADDL = nullptr;
-    kav::db::DBEdit* DBED_PDL = nullptr;
-    kav::db::DBEdit* DBED_HOEHEL = nullptr;
-    kav::db::DBEdit* DBED_VISUSL = nullptr;
-    kav::db::DBEdit* DBED_HSAL = nullptr;
+    kav::ui::DBEdit* DBED_Kundennummer = nullptr;
+    kav::ui::DBEdit* DBED_Kundenvorname = nullptr;
+    kav::ui::DBEdit* DBED_Kundenname = nullptr;
+    kav::ui::DBEdit* DBED_SPHR = nullptr;
+    kav::ui::DBEdit* DBED_CYLR = nullptr;
+    kav::ui::DBEdit* DBED_ACHSER = nullptr;
+    kav::ui::DBEdit* DBED_ADDR = nullptr;
+    kav::ui::DBEdit* DBED_PDR = nullptr;
+    kav::ui::DBEdit* DBED_HOEHER = nullptr;
+    kav::ui::DBEdit* DBED_VISUSR = nullptr;
+    kav::ui::DBEdit* DBED_HSAR = nullptr;
+    kav::ui::DBEdit* DBED_SPHL = nullptr;
+    kav::ui::DBEdit* DBED_CYLL = nullptr;
+    kav::ui::DBEdit* DBED_ACHSEL = nullptr;
+    kav::ui::DBEdit* DBED_ADDL = nullptr;
+    kav::ui::DBEdit* DBED_PDL = nullptr;
+    kav::ui::DBEdit* DBED_HOEHEL = nullptr;
+    kav::ui::DBEdit* DBED_VISUSL = nullptr;
+    kav::ui::DBEdit* DBED_HSAL = nullptr;
     QPushButton* BTN_Zylinder = nullptr;
     TPicklistComboBox* DBCBX_Glashersteller = nullptr;
     TPicklistComboBox* DBCBX_GlasBezeichR = nullptr;
     TPicklistComboBox* DBCBX_GlasBezeichL = nullptr;
-    kav::db::DBEdit* DBED_GlasIndexR = nullptr;
-    kav::db::DBEdit* DBED_GlasIndexL = nullptr;
-    kav::db::DBEdit* DBED_GlasfarbeR = nullptr;
-    kav::db::DBEdit* DBED_GlasfarbeL = nullptr;
+    kav::ui::DBEdit* DBED_GlasIndexR = nullptr;
+    kav::ui::DBEdit* DBED_GlasIndexL = nullptr;
+    kav::ui::DBEdit* DBED_GlasfarbeR = nullptr;
+    kav::ui::DBEdit* DBED_GlasfarbeL = nullptr;
     TPicklistComboBox* DBCBX_GlasVerguetungR = nullptr;
     TPicklistComboBox* DBCBX_GlasVerguetungL = nullptr;
-    kav::db::DBEdit* DBED_GlasGroesseR = nullptr;
-    kav::db::DBEdit* DBED_GlasGroesseL = nullptr;
+    kav::ui::DBEdit* DBED_GlasGroesseR = nullptr;
+    kav::ui::DBEdit* DBED_GlasGroesseL = nullptr;
     TPicklistComboBox* DBCBX_Fassunglieferant = nullptr;
     TPicklistComboBox* DBCBX_Fassunglinie = nullptr;
     TPicklistComboBox* DBCBX_Fassungmodell = nullptr;
-    kav::db::DBEdit* DBED_Fassungfarbe = nullptr;
-    kav::db::DBEdit* DBED_Fassunggroesse = nullptr;
-    kav::db::DBMemo* DBED_Bemerkung = nullptr;
+    kav::ui::DBEdit* DBED_Fassungfarbe = nullptr;
+    kav::ui::DBEdit* DBED_Fassunggroesse = nullptr;
+    kav::ui::DBMemo* DBED_Bemerkung = nullptr;
     QPushButton* BTN_GlaswerteUebernehmen = nullptr;
     QPushButton* BTN_AuftragSpeichern = nullptr;
     QPushButton* BTN_AuftragLoeschen = nullptr;

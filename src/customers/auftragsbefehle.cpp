@@ -1,7 +1,8 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenedit.h"
 #include "customers/kundenliste.h"
-#include "customers/kundenoberflaeche.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/meldungen.h"
 
 // The order commands of the two customer windows. Starting an order is the order
 // dialog's business; the windows only say where their refusals appear.
@@ -9,7 +10,7 @@
 void TDlg_KundenEdit::BTN_NeuerAuftragClick()
 {
     // The text being typed counts, so an unsaved customer is refused as by the others.
-    kav::kunden::eingabeUebernehmen(this);
+    kav::ui::eingabeUebernehmen(this);
     if (Dlg_AuftragEdit)
         Dlg_AuftragEdit->Neuer_Auftrag(this);
 }
@@ -18,7 +19,7 @@ void TDlg_KundenEdit::BTN_AuftragBearbeitenClick()
 {
     neuenKundenPruefen();
     if (neuerkunde) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
     if (Dlg_AuftragEdit)

@@ -2,12 +2,13 @@
 
 #include "customers/auftragedit.h"
 #include "customers/kundenlogik.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "database/zahlformat.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/datensatzgrid.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/dbcontrols.h"
+#include "oberflaeche/meldungen.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
 #include "settings/mandant.h"
@@ -40,11 +41,11 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     kav::db::DataSource* auftraege = Daba ? &Daba->auftrag_datasource : nullptr;
 
     QList<QLabel*> beschriftungen;
-    auto feld = [&](kav::db::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
+    auto feld = [&](kav::ui::DBEdit*& edit, const char* name, const QString& beschriftung, const char* spalte, int y) {
         auto* lbl = new QLabel(beschriftung, this);
         lbl->setGeometry(16, y + 3, 90, 20);
         beschriftungen << lbl;
-        edit = new kav::db::DBEdit(this);
+        edit = new kav::ui::DBEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setGeometry(110, y, 200, 24);
         edit->setDataField(QLatin1String(spalte));
@@ -89,7 +90,7 @@ TDlg_KundenEdit::TDlg_KundenEdit(QWidget* parent)
     spalte = std::min(spalte, rechts - randLinks);
     for (QLabel* l : std::as_const(beschriftungen))
         l->setGeometry(rechts - spalte, l->y(), spalte, l->height());
-    DBME_Bemerkung = new kav::db::DBMemo(this);
+    DBME_Bemerkung = new kav::ui::DBMemo(this);
     DBME_Bemerkung->setObjectName(QStringLiteral("DBME_Bemerkung"));
     DBME_Bemerkung->setGeometry(110, y, 200, 462 - y);
     DBME_Bemerkung->setFocusPolicy(Qt::ClickFocus);
@@ -203,15 +204,15 @@ void TDlg_KundenEdit::neuenVerwerfen()
 
 void TDlg_KundenEdit::BTN_NeuerKundeClick()
 {
-    kav::kunden::eingabeUebernehmen(this);
+    kav::ui::eingabeUebernehmen(this);
     neuenKundenPruefen();
     TDaba& d = daba();
     if (d.kunden_query.Modified()) {
-        kav::kunden::info(this, kZuerstKundendaten);
+        kav::meldung::info(this, kZuerstKundendaten);
         return;
     }
     if (kav::kunden::auftragUngespeichert()) {
-        kav::kunden::info(this, kZuerstAuftragsdaten);
+        kav::meldung::info(this, kZuerstAuftragsdaten);
         return;
     }
     if (!neuerkunde)
@@ -222,7 +223,7 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
 {
     neuenKundenPruefen();
     if (DBED_Name->text().isEmpty()) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Kundenname eingeben!"));
         return;
     }
     TDaba& d = daba();
@@ -253,7 +254,7 @@ void TDlg_KundenEdit::BTN_KundeSpeichernClick()
     }
     // The customer may have been told the number shown.
     if (gezeigt > 0 && knr != gezeigt)
-        kav::kunden::info(this, QStringLiteral("Die Kundennummer %1 wurde inzwischen an einem anderen Arbeitsplatz "
+        kav::meldung::info(this, QStringLiteral("Die Kundennummer %1 wurde inzwischen an einem anderen Arbeitsplatz "
                                                "vergeben. Der Kunde wurde unter der Nummer %2 gespeichert.")
                                     .arg(gezeigt)
                                     .arg(knr));
@@ -277,10 +278,10 @@ void TDlg_KundenEdit::kundeLoeschen(QWidget* fenster)
     // The orders follow the customers as the delete moves them, and would store a pending
     // order on the way, under a customer that is gone. Refused before the question is asked.
     if (kav::kunden::auftragUngespeichert()) {
-        kav::kunden::info(fenster, kZuerstAuftragsdaten);
+        kav::meldung::info(fenster, kZuerstAuftragsdaten);
         return;
     }
-    if (!kav::kunden::frage(fenster, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
+    if (!kav::meldung::frage(fenster, kav::Meldungsart::Warnung, QStringLiteral("Soll der Kunde wirklich gelöscht werden?")))
         return;
     neuenKundenPruefen();
     TDaba& d = daba();
@@ -293,11 +294,11 @@ void TDlg_KundenEdit::FormClose()
 {
     if (!Daba)
         return;
-    kav::kunden::eingabeUebernehmen(this);
+    kav::ui::eingabeUebernehmen(this);
     neuenKundenPruefen();
     kav::db::Dataset& k = Daba->kunden_query;
     if (k.Modified()) {
-        if (kav::kunden::frage(this, kav::Meldungsart::Information,
+        if (kav::meldung::frage(this, kav::Meldungsart::Information,
                                QStringLiteral("Sollen die Kundendaten gespeichert werden?"))) {
             if (DBED_Name->text().isEmpty())
                 k.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Mustermann"));

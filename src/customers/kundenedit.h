@@ -31,18 +31,18 @@ public:
     // "Kunde löschen" of this dialog and of the customer list; boxes on `fenster`.
     void kundeLoeschen(QWidget* fenster);
 
-    kav::db::DBEdit* DBED_Kundennummer = nullptr;
-    kav::db::DBEdit* DBED_Anrede = nullptr;
-    kav::db::DBEdit* DBED_Titel = nullptr;
-    kav::db::DBEdit* DBED_Vorname = nullptr;
-    kav::db::DBEdit* DBED_Name = nullptr;
-    kav::db::DBEdit* DBED_Strasse = nullptr;
-    kav::db::DBEdit* DBED_PLZ = nullptr;
-    kav::db::DBEdit* DBED_Ort = nullptr;
-    kav::db::DBEdit* DBED_TelefonPrivat = nullptr;
-    kav::db::DBEdit* DBED_Mobil = nullptr;
-    kav::db::DBEdit* DBED_Email = nullptr;
-    kav::db::DBMemo* DBME_Bemerkung = nullptr;
+    kav::ui::DBEdit* DBED_Kundennummer = nullptr;
+    kav::ui::DBEdit* DBED_Anrede = nullptr;
+    kav::ui::DBEdit* DBED_Titel = nullptr;
+    kav::ui::DBEdit* DBED_Vorname = nullptr;
+    kav::ui::DBEdit* DBED_Name = nullptr;
+    kav::ui::DBEdit* DBED_Strasse = nullptr;
+    kav::ui::DBEdit* DBED_PLZ = nullptr;
+    kav::ui::DBEdit* DBED_Ort = nullptr;
+    kav::ui::DBEdit* DBED_TelefonPrivat = nullptr;
+    kav::ui::DBEdit* DBED_Mobil = nullptr;
+    kav::ui::DBEdit* DBED_Email = nullptr;
+    kav::ui::DBMemo* DBME_Bemerkung = nullptr;
     kav::ui::DatensatzGrid* DB_AuftragGrid = nullptr;
     QPushButton* BTN_NeuerKunde = nullptr;
     QPushButton* BTN_KundeSpeichern = nullptr;

@@ -3,12 +3,12 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenedit.h"
 #include "customers/kundenlogik.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/datensatzgrid.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/meldungen.h"
 #include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
 
@@ -124,12 +124,12 @@ void TDlg_Kundenliste::BTN_NeuerKundeClick()
 {
     TDaba& d = daba();
     if (d.kunden_query.Modified()) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
     // The new customer's empty order list would store the order's change unasked.
     if (kav::kunden::auftragUngespeichert()) {
-        kav::kunden::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
         return;
     }
     if (!Dlg_KundenEdit)

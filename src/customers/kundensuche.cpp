@@ -3,11 +3,10 @@
 #include "customers/kundenedit.h"
 #include "customers/kundenliste.h"
 #include "customers/kundenlogik.h"
-#include "customers/kundenoberflaeche.h"
 #include "database/daba.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/anwendung.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/zeilenfeld.h"
 #include "settings/appenvironment.h"
 

@@ -114,8 +114,7 @@ void TPicklistenEditor::FormClose()
     // Any difference counts: a new order is as much worth keeping as a new entry.
     if (Eintraege() == m_startEintraege)
         return;
-    const QRect g = frameGeometry();
-    if (Meldung_Frage(g.x(), g.y(), g.width(), g.height(), kav::Meldungsart::Information, m_art.frage))
+    if (kav::meldung::frage(this, kav::Meldungsart::Information, m_art.frage))
         BTN_SpeichernClick();  // a refused write throws: the window stays open with the entries
     else
         Liste_Neu_Laden();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 
 #include <QColor>
 #include <QPoint>

@@ -60,7 +60,7 @@ QVariant GridModell::headerData(int section, Qt::Orientation o, int role) const
         f.setBold(section == m_fett);
         return f;
     }
-    return db::DatasetModel::headerData(section, o, role);
+    return ui::DatasetModel::headerData(section, o, role);
 }
 
 int spaltenBreite(const QTableView* grid, const QString& text)
@@ -88,7 +88,7 @@ DatensatzGrid::DatensatzGrid(db::DataSource* quelle, const QStringList& spalten,
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
 
-    connect(m_modell, &db::DatasetModel::aktuelleZeileGeaendert, this, &DatensatzGrid::folgeDataset);
+    connect(m_modell, &ui::DatasetModel::aktuelleZeileGeaendert, this, &DatensatzGrid::folgeDataset);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& aktuell) { zeileGewaehlt(aktuell); });
     folgeDataset(m_modell->aktuelleZeile());

@@ -17,10 +17,10 @@ inline const QColor kZeileGerade{252, 252, 252};
 QColor zeilenfarbe(int zeile, int aktuelleZeile);
 
 // The grid's model: the dataset's columns, with one title that may be bold.
-class GridModell : public db::DatasetModel {
+class GridModell : public ui::DatasetModel {
     Q_OBJECT
 public:
-    using db::DatasetModel::DatasetModel;
+    using ui::DatasetModel::DatasetModel;
     void setFetteSpalte(int spalte);  // -1: none
     int fetteSpalte() const { return m_fett; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override;

@@ -19,12 +19,12 @@
 
 #include <utility>
 
-namespace kav::db {
+namespace kav::ui {
 
 namespace {
-bool bearbeitet(const Dataset& d)
+bool bearbeitet(const db::Dataset& d)
 {
-    return d.State() == DatasetState::Edit || d.State() == DatasetState::Insert;
+    return d.State() == db::DatasetState::Edit || d.State() == db::DatasetState::Insert;
 }
 
 // Opening a control's own popup (its context menu, a date's calendar) is no leaving: the
@@ -51,7 +51,7 @@ Bindung::~Bindung()
         m_dataset->RemoveUpdateRecordHooks(m_control);
 }
 
-void Bindung::setDataSource(DataSource* quelle)
+void Bindung::setDataSource(db::DataSource* quelle)
 {
     m_quelle = quelle;
     verbinden();
@@ -81,17 +81,17 @@ void Bindung::verbinden()
     if (!m_quelle)
         return;
     auto alles = [this] { anzeigen(); };
-    m_verbindungen << QObject::connect(m_quelle, &DataSource::datenGeaendert, m_control, alles);
-    m_verbindungen << QObject::connect(m_quelle, &DataSource::datensatzGewechselt, m_control, alles);
-    m_verbindungen << QObject::connect(m_quelle, &DataSource::feldGeaendert, m_control, [this](int i) {
-        if (const Feld* f = feld(); f && f->Index() == i)
+    m_verbindungen << QObject::connect(m_quelle, &db::DataSource::datenGeaendert, m_control, alles);
+    m_verbindungen << QObject::connect(m_quelle, &db::DataSource::datensatzGewechselt, m_control, alles);
+    m_verbindungen << QObject::connect(m_quelle, &db::DataSource::feldGeaendert, m_control, [this](int i) {
+        if (const db::Feld* f = feld(); f && f->Index() == i)
             anzeigen();
     });
     if (m_dataset)
         m_dataset->AddUpdateRecordHook(m_control, [this] { speichernWennGeaendert(); });
 }
 
-Feld* Bindung::feld() const
+db::Feld* Bindung::feld() const
 {
     if (!m_quelle || !m_quelle->Bereit() || m_feldname.isEmpty())
         return nullptr;
@@ -102,7 +102,7 @@ bool Bindung::eingabeMoeglich() const { return !m_nurLesen && feld(); }
 
 bool Bindung::bearbeiten()
 {
-    Feld* f = feld();
+    db::Feld* f = feld();
     if (m_nurLesen || !f)
         return false;
     // Entering edit mode may show the record anew (a blank one on an empty dataset);
@@ -134,7 +134,7 @@ void Bindung::speichernWennGeaendert()
 {
     if (!m_geaendert)
         return;
-    Feld* f = feld();
+    db::Feld* f = feld();
     if (!f || !bearbeitet(f->DataSet())) {
         m_geaendert = false;  // the record was given up meanwhile; nothing to store into
         return;
@@ -146,24 +146,24 @@ void Bindung::speichernWennGeaendert()
 
 bool Bindung::gleicherWert(const QString& text) const
 {
-    const Feld* f = feld();
+    const db::Feld* f = feld();
     if (!f || text == f->DisplayText())
         return true;
     const bool leer = text.trimmed().isEmpty();
     if (f->IsNull())
         return leer;
     switch (f->DataType()) {
-    case FeldTyp::Float: {
+    case db::FeldTyp::Float: {
         bool ok = false;
         const double x = format::zahlLesen(text, &ok);
         return ok && float(x) == f->AsFloat();
     }
-    case FeldTyp::Date:
+    case db::FeldTyp::Date:
         return format::datumLesen(text) == f->AsDate();
-    case FeldTyp::Integer:
-    case FeldTyp::SmallInt:
+    case db::FeldTyp::Integer:
+    case db::FeldTyp::SmallInt:
         return text.trimmed() == f->DisplayText();
-    case FeldTyp::VarChar:
+    case db::FeldTyp::VarChar:
         break;
     }
     return false;
@@ -214,9 +214,9 @@ void DBEdit::benutzerText(const QString& getippt, int cursor)
 
 void DBEdit::anzeigen()
 {
-    const Feld* f = m_bindung.feld();
+    const db::Feld* f = m_bindung.feld();
     setText(f ? f->DisplayText() : QString());
-    setMaxLength(f && f->DataType() == FeldTyp::VarChar && f->Size() > 0 ? f->Size() : 32767);
+    setMaxLength(f && f->DataType() == db::FeldTyp::VarChar && f->Size() > 0 ? f->Size() : 32767);
     setReadOnly(!m_bindung.eingabeMoeglich());
     if (f)
         setAlignment(f->Alignment() | Qt::AlignVCenter);
@@ -247,8 +247,8 @@ void DBEdit::einfuegen(const QString& zeile)
         return;
     }
     // Nothing pasted vanishes without a word.
-    const Feld* f = m_bindung.feld();
-    zeigeFehlermeldung(f && f->DataType() == FeldTyp::Date ? format::keinDatum(gemeldet)
+    const db::Feld* f = m_bindung.feld();
+    zeigeFehlermeldung(f && f->DataType() == db::FeldTyp::Date ? format::keinDatum(gemeldet)
                                                             : format::keinGleitkommawert(gemeldet));
 }
 
@@ -288,7 +288,7 @@ DBMemo::DBMemo(QWidget* parent)
 
 void DBMemo::anzeigen()
 {
-    const Feld* f = m_bindung.feld();
+    const db::Feld* f = m_bindung.feld();
     m_laedt = true;
     setPlainText(f ? f->DisplayText() : QString());
     m_laedt = false;
@@ -297,8 +297,8 @@ void DBMemo::anzeigen()
 
 bool DBMemo::begrenzen()
 {
-    const Feld* f = m_bindung.feld();
-    if (!f || f->DataType() != FeldTyp::VarChar || f->Size() <= 0)
+    const db::Feld* f = m_bindung.feld();
+    if (!f || f->DataType() != db::FeldTyp::VarChar || f->Size() <= 0)
         return false;
     const QString text = toPlainText();
     const qsizetype behalten = fb::aufZeichenKuerzen(text, f->Size()).size();
@@ -385,14 +385,14 @@ void DBComboBox::benutzerAenderung()
 void DBComboBox::anzeigen()
 {
     m_angebot = {};
-    const Feld* f = m_bindung.feld();
+    const db::Feld* f = m_bindung.feld();
     m_laedt = true;
     setCurrentIndex(-1);
     setEditText(f ? f->DisplayText() : QString());
     m_laedt = false;
     if (lineEdit()) {
         lineEdit()->setReadOnly(!m_bindung.eingabeMoeglich());
-        lineEdit()->setMaxLength(f && f->DataType() == FeldTyp::VarChar && f->Size() > 0 ? f->Size() : 32767);
+        lineEdit()->setMaxLength(f && f->DataType() == db::FeldTyp::VarChar && f->Size() > 0 ? f->Size() : 32767);
     }
 }
 
@@ -552,21 +552,21 @@ void DBDateEdit::resizeEvent(QResizeEvent* e)
 // ---------------------------------------------------------------------------------------
 // DatasetModel
 
-DatasetModel::DatasetModel(DataSource* quelle, QObject* parent) : QAbstractTableModel(parent), m_quelle(quelle)
+DatasetModel::DatasetModel(db::DataSource* quelle, QObject* parent) : QAbstractTableModel(parent), m_quelle(quelle)
 {
     auto neu = [this] {
         beginResetModel();
         endResetModel();
         emit aktuelleZeileGeaendert(aktuelleZeile());
     };
-    connect(quelle, &DataSource::datenGeaendert, this, neu);
-    connect(quelle, &DataSource::datensatzGewechselt, this, [this] { emit aktuelleZeileGeaendert(aktuelleZeile()); });
-    connect(quelle, &DataSource::feldGeaendert, this, [this](int) {
+    connect(quelle, &db::DataSource::datenGeaendert, this, neu);
+    connect(quelle, &db::DataSource::datensatzGewechselt, this, [this] { emit aktuelleZeileGeaendert(aktuelleZeile()); });
+    connect(quelle, &db::DataSource::feldGeaendert, this, [this](int) {
         const int z = aktuelleZeile();
         if (z >= 0 && columnCount() > 0)
             emit dataChanged(index(z, 0), index(z, columnCount() - 1));
     });
-    if (Dataset* d = dataset()) {
+    if (db::Dataset* d = dataset()) {
         QStringList alle;
         for (int i = 0; i < d->FieldCount(); ++i)
             alle.append(d->Field(i).FieldName());
@@ -574,7 +574,7 @@ DatasetModel::DatasetModel(DataSource* quelle, QObject* parent) : QAbstractTable
     }
 }
 
-Dataset* DatasetModel::dataset() const { return m_quelle ? m_quelle->DataSet() : nullptr; }
+db::Dataset* DatasetModel::dataset() const { return m_quelle ? m_quelle->DataSet() : nullptr; }
 
 void DatasetModel::setSpalten(const QStringList& namen, const QStringList& titel)
 {
@@ -583,7 +583,7 @@ void DatasetModel::setSpalten(const QStringList& namen, const QStringList& titel
     m_titel = titel;
     m_felder.clear();
     for (const QString& n : namen) {
-        const Feld* f = dataset() ? dataset()->FindField(n) : nullptr;
+        const db::Feld* f = dataset() ? dataset()->FindField(n) : nullptr;
         m_felder.push_back(f ? f->Index() : -1);
     }
     endResetModel();
@@ -610,7 +610,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     const int feld = m_felder[size_t(index.column())];
     if (feld < 0)
         return {};
-    Dataset* d = dataset();
+    db::Dataset* d = dataset();
     if (role == Qt::DisplayRole)
         return d->AnzeigeIn(index.row(), feld);
     if (role == Qt::TextAlignmentRole)
@@ -639,4 +639,24 @@ void DatasetModel::zeileWaehlen(int zeile)
         dataset()->MoveTo(zeile);
 }
 
-} // namespace kav::db
+void eingabeUebernehmen(const QWidget* fenster)
+{
+    // A combo box or date edit has the focus in its inner line edit.
+    for (QWidget* w = fenster->focusWidget(); w && w != fenster; w = w->parentWidget()) {
+        Bindung* b = nullptr;
+        if (auto* e = qobject_cast<DBEdit*>(w))
+            b = &e->bindung();
+        else if (auto* m = qobject_cast<DBMemo*>(w))
+            b = &m->bindung();
+        else if (auto* c = qobject_cast<DBComboBox*>(w))
+            b = &c->bindung();
+        else if (auto* d = qobject_cast<DBDateEdit*>(w))
+            b = &d->bindung();
+        if (b) {
+            b->speichernWennGeaendert();
+            return;
+        }
+    }
+}
+
+} // namespace kav::ui

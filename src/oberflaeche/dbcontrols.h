@@ -21,7 +21,7 @@
 // when the record is posted or settled. The first change the user makes puts the
 // dataset into edit mode (on an empty dataset: a new, blank record). Passing through a
 // control changes nothing. An error while storing on leaving goes to the error box.
-namespace kav::db {
+namespace kav::ui {
 
 // The link of one control to its column; the controls below own one each.
 class Bindung {
@@ -31,14 +31,14 @@ public:
     Bindung(const Bindung&) = delete;
     Bindung& operator=(const Bindung&) = delete;
 
-    void setDataSource(DataSource* quelle);
-    DataSource* dataSource() const { return m_quelle; }
+    void setDataSource(db::DataSource* quelle);
+    db::DataSource* dataSource() const { return m_quelle; }
     void setDataField(const QString& name);
     const QString& dataField() const { return m_feldname; }
     void setReadOnly(bool nurLesen);
     bool readOnly() const { return m_nurLesen; }
 
-    Feld* feld() const;          // nullptr while nothing can be shown
+    db::Feld* feld() const;      // nullptr while nothing can be shown
     bool eingabeMoeglich() const;
     // The user begins a change: the dataset goes into edit mode. False when it cannot.
     bool bearbeiten();
@@ -63,8 +63,8 @@ private:
     QWidget* m_control;
     std::function<void()> m_anzeigen;
     std::function<void()> m_speichern;
-    QPointer<DataSource> m_quelle;
-    QPointer<Dataset> m_dataset;
+    QPointer<db::DataSource> m_quelle;
+    QPointer<db::Dataset> m_dataset;
     QString m_feldname;
     bool m_nurLesen = false;
     bool m_geaendert = false;
@@ -76,7 +76,7 @@ private:
 class GebundenesControl {
 public:
     Bindung& bindung() { return m_bindung; }
-    void setDataSource(DataSource* quelle) { m_bindung.setDataSource(quelle); }
+    void setDataSource(db::DataSource* quelle) { m_bindung.setDataSource(quelle); }
     void setDataField(const QString& name) { m_bindung.setDataField(name); }
     void setDataReadOnly(bool nurLesen) { m_bindung.setReadOnly(nurLesen); }
 
@@ -195,7 +195,7 @@ private:
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit DatasetModel(DataSource* quelle, QObject* parent = nullptr);
+    explicit DatasetModel(db::DataSource* quelle, QObject* parent = nullptr);
 
     // Columns by name; captions may be shorter than names (the rest use the labels).
     void setSpalten(const QStringList& namen, const QStringList& titel = {});
@@ -213,11 +213,14 @@ signals:
     void aktuelleZeileGeaendert(int zeile);
 
 private:
-    Dataset* dataset() const;
-    QPointer<DataSource> m_quelle;
+    db::Dataset* dataset() const;
+    QPointer<db::DataSource> m_quelle;
     QStringList m_namen;
     QStringList m_titel;
     std::vector<int> m_felder;
 };
 
-} // namespace kav::db
+// Lets the window's focused bound control store what is typed in it, as a post would.
+void eingabeUebernehmen(const QWidget* fenster);
+
+} // namespace kav::ui

@@ -1,5 +1,7 @@
 #include "oberflaeche/meldungen.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <limits>
 
@@ -41,6 +43,18 @@ Box okBox(Meldungsart art, const QRect& ueber, const QPoint& pos, const QString&
 }
 
 } // namespace
+
+void info(const QWidget* fenster, const QString& text)
+{
+    const QRect r = fenster->frameGeometry();
+    Meldung_Info(r.x(), r.y(), r.width(), r.height(), text);
+}
+
+bool frage(const QWidget* fenster, Meldungsart art, const QString& text)
+{
+    const QRect r = fenster->frameGeometry();
+    return Meldung_Frage(r.x(), r.y(), r.width(), r.height(), art, text);
+}
 
 QPoint position(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height)
 {

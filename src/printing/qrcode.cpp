@@ -2,7 +2,7 @@
 
 #include "basis/fehler.h"
 #include "oberflaeche/anwendung.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 #include "printing/druckerdialoge.h"
 #include "printing/drucksystem.h"
 #include "printing/qrencoder.h"

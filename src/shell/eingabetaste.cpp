@@ -15,7 +15,7 @@ bool TEingabeFilter::bewegtFokus(const QWidget* w)
     if (!w)
         return false;
     // A combo's own line edit counts as the combo.
-    if (qobject_cast<const kav::db::DBComboBox*>(w) || qobject_cast<const kav::db::DBComboBox*>(w->parentWidget()))
+    if (qobject_cast<const kav::ui::DBComboBox*>(w) || qobject_cast<const kav::ui::DBComboBox*>(w->parentWidget()))
         return false;
     return !qobject_cast<const QPlainTextEdit*>(w) && !qobject_cast<const QTextEdit*>(w)
         && !qobject_cast<const QAbstractButton*>(w);

@@ -1,7 +1,7 @@
 #include "shell/infoform.h"
 
 #include "oberflaeche/anwendung.h"
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 #include "settings/appenvironment.h"
 #include "shell/imagemodul.h"
 

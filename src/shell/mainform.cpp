@@ -18,9 +18,9 @@
 #include "masterdata/nummernkreisedit.h"
 #include "masterdata/personalisierung.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/fensterrahmen.h"
 #include "oberflaeche/meldungen.h"
-#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
@@ -484,16 +484,16 @@ void TFRM_Main::Speichern_Angebote()
     if (!Daba)
         return;
     if (Daba->kunden_query.Modified()
-        && Meldung_Frage(x(), y(), width(), height(), kav::Meldungsart::Information,
-                         QStringLiteral("Sollen die Kundendaten gespeichert werden?"))) {
+        && kav::meldung::frage(this, kav::Meldungsart::Information,
+                               QStringLiteral("Sollen die Kundendaten gespeichert werden?"))) {
         if (!Dlg_KundenEdit->DBED_Name || Dlg_KundenEdit->DBED_Name->text().isEmpty())
             Daba->kunden_query.FieldByName(QStringLiteral("NAME")).SetAsString(QStringLiteral("Mustermann"));
         Dlg_KundenEdit->BTN_KundeSpeichernClick();
     }
     // A value still being typed in the order window is asked about too.
     if (kav::kunden::auftragUngespeichert()
-        && Meldung_Frage(x(), y(), width(), height(), kav::Meldungsart::Information,
-                         QStringLiteral("Sollen die Auftragsdaten gespeichert werden?")))
+        && kav::meldung::frage(this, kav::Meldungsart::Information,
+                               QStringLiteral("Sollen die Auftragsdaten gespeichert werden?")))
         Dlg_AuftragEdit->BTN_AuftragSpeichernClick();
 }
 
@@ -639,11 +639,11 @@ void TFRM_Main::Mandant_Befehl()
 void TFRM_Main::Neuer_Kunde_Befehl()
 {
     if (Daba->kunden_query.Modified()) {
-        Meldung_Info(x(), y(), width(), height(), QStringLiteral("Zuerst Kundendaten speichern!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Kundendaten speichern!"));
         return;
     }
     if (kav::kunden::auftragUngespeichert()) {
-        Meldung_Info(x(), y(), width(), height(), QStringLiteral("Zuerst Auftragsdaten speichern!"));
+        kav::meldung::info(this, QStringLiteral("Zuerst Auftragsdaten speichern!"));
         return;
     }
     Dlg_KundenEdit->neuenKundenPruefen();

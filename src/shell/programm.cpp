@@ -20,7 +20,7 @@
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/boxpresenter.h"
 #include "oberflaeche/wartecursor.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
 #include "shell/imagemodul.h"
 #include "shell/infoform.h"

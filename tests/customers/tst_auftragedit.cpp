@@ -2,7 +2,7 @@
 #include "database/helper_laden.h"
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/meldungen.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrcode.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
@@ -725,7 +725,7 @@ private slots:
         f.kunde(1);
         QVERIFY(f.a().Locate("ANR", 10));
         f.zeigen();
-        auto* e = f.dlg.findChild<kav::db::DBEdit*>(feld);
+        auto* e = f.dlg.findChild<kav::ui::DBEdit*>(feld);
         QVERIFY(e);
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(6, e->height() / 2));
         QTRY_VERIFY(e->hasFocus());
@@ -852,7 +852,7 @@ private slots:
         f.kunde(1);
         QVERIFY(f.a().Locate("ANR", 10));
         f.zeigen();
-        kav::db::DBMemo* memo = f.dlg.DBED_Bemerkung;
+        kav::ui::DBMemo* memo = f.dlg.DBED_Bemerkung;
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
         QTRY_VERIFY(memo->hasFocus());
         for (QChar z : vorher) {
@@ -900,7 +900,7 @@ private slots:
         f.kunde(1);
         QVERIFY(f.a().Locate("ANR", 10));
         f.zeigen();
-        kav::db::DBDateEdit* datum = f.dlg.DBED_Auftragdatum;
+        kav::ui::DBDateEdit* datum = f.dlg.DBED_Auftragdatum;
         f.tippen(datum, QString());
         QWidget* fenster = datum->kalenderFenster();
         QTest::keyClick(datum, Qt::Key(taste), Qt::KeyboardModifiers(modifikatoren));

@@ -1,5 +1,4 @@
 #include "customers/auftragedit.h"
-#include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "oberflaeche/datensatzgrid.h"
 #include "oberflaeche/meldungen.h"
@@ -27,7 +26,7 @@ QColor pixelInZeile(QTableView* grid, int zeile, int spalte)
     return bild.pixelColor(r.right() - 3, r.center().y());
 }
 
-void tippe(kav::db::DBEdit* e, const QString& text)
+void tippe(kav::ui::DBEdit* e, const QString& text)
 {
     Kundenfenster::betrete(e);
     e->selectAll();
@@ -705,7 +704,7 @@ private slots:
         Kundenfenster f;
         QVERIFY(f.k().Locate("KNR", 1));
         Kundenfenster::aktiv(f.edit.get());
-        kav::db::DBMemo* memo = f.edit->DBME_Bemerkung;
+        kav::ui::DBMemo* memo = f.edit->DBME_Bemerkung;
         Kundenfenster::betrete(memo);
         QTest::keyClicks(memo, QString(248, 'x'));
         QTest::keyClicks(memo, "abcd");
@@ -723,7 +722,7 @@ private slots:
         Kundenfenster f;
         QVERIFY(f.k().Locate("KNR", 1));
         Kundenfenster::aktiv(f.edit.get());
-        kav::db::DBMemo* memo = f.edit->DBME_Bemerkung;
+        kav::ui::DBMemo* memo = f.edit->DBME_Bemerkung;
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(6, 6));
         QTRY_VERIFY(memo->hasFocus());
         QTest::keyClicks(memo, "Anfang Ende");
@@ -779,7 +778,7 @@ private slots:
         Kundenfenster f;
         QVERIFY(f.k().Locate("KNR", 1));
         Kundenfenster::aktiv(f.edit.get());
-        auto* e = f.edit->findChild<kav::db::DBEdit*>(feld);
+        auto* e = f.edit->findChild<kav::ui::DBEdit*>(feld);
         QVERIFY(e);
         Kundenfenster::betrete(e);
         QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
@@ -808,7 +807,7 @@ private slots:
         QCOMPARE(f.edit->size(), QSize(689, 533));
         QVERIFY(f.edit->DBED_Kundennummer->isReadOnly());
         QCOMPARE(f.edit->DBED_Kundennummer->focusPolicy(), Qt::NoFocus);
-        const QList<QPair<kav::db::DBEdit*, int>> grenzen = {
+        const QList<QPair<kav::ui::DBEdit*, int>> grenzen = {
             {f.edit->DBED_Anrede, 10}, {f.edit->DBED_Titel, 10}, {f.edit->DBED_Vorname, 20},
             {f.edit->DBED_Name, 30}, {f.edit->DBED_Strasse, 30}, {f.edit->DBED_PLZ, 10},
             {f.edit->DBED_Ort, 30}, {f.edit->DBED_TelefonPrivat, 20}, {f.edit->DBED_Mobil, 20},

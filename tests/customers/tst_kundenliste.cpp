@@ -1,5 +1,4 @@
 #include "customers/auftragedit.h"
-#include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "oberflaeche/datensatzgrid.h"

@@ -1,4 +1,3 @@
-#include "customers/kundenoberflaeche.h"
 #include "helper_kundenfenster.h"
 #include "oberflaeche/aktivitaetsanzeige.h"
 #include "settings/mandant.h"

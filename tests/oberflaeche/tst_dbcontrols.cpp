@@ -18,12 +18,12 @@ namespace {
 // plain edit to move the focus to.
 struct Fenster {
     QWidget w;
-    kav::db::DBEdit* name = new kav::db::DBEdit;
-    kav::db::DBEdit* sphr = new kav::db::DBEdit;
-    kav::db::DBMemo* bemerkung = new kav::db::DBMemo;
-    kav::db::DBComboBox* brillenart = new kav::db::DBComboBox;
-    kav::db::DBDateEdit* datum = new kav::db::DBDateEdit;
-    kav::db::DBEdit* pdr = new kav::db::DBEdit;  // a number edit as the order dialog has them
+    kav::ui::DBEdit* name = new kav::ui::DBEdit;
+    kav::ui::DBEdit* sphr = new kav::ui::DBEdit;
+    kav::ui::DBMemo* bemerkung = new kav::ui::DBMemo;
+    kav::ui::DBComboBox* brillenart = new kav::ui::DBComboBox;
+    kav::ui::DBDateEdit* datum = new kav::ui::DBDateEdit;
+    kav::ui::DBEdit* pdr = new kav::ui::DBEdit;  // a number edit as the order dialog has them
     QLineEdit* anderes = new QLineEdit;
 
     explicit Fenster(TDaba& daba)
@@ -44,7 +44,7 @@ struct Fenster {
         datum->setDataField("AUFTRAGDATUM");
         pdr->setDataSource(&daba.auftrag_datasource);
         pdr->setDataField("NPDR");
-        pdr->setValidator(new kav::db::ZahlValidator(pdr));
+        pdr->setValidator(new kav::ui::ZahlValidator(pdr));
         bemerkung->setTabChangesFocus(true);
         w.show();
         QApplication::setActiveWindow(&w);
@@ -80,7 +80,7 @@ struct Fenster {
     }
     static QString controlFeld(QWidget* c)
     {
-        if (auto* g = dynamic_cast<kav::db::GebundenesControl*>(c))
+        if (auto* g = dynamic_cast<kav::ui::GebundenesControl*>(c))
             return g->bindung().dataField();
         return {};
     }
@@ -411,7 +411,7 @@ private slots:
     void gridModelListsTheRows()
     {
         Laden l;
-        kav::db::DatasetModel m(&l.daba.kunden_datasource);
+        kav::ui::DatasetModel m(&l.daba.kunden_datasource);
         m.setSpalten({"KNR", "NAME", "PLZ"}, {"Nr."});
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.columnCount(), 3);
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(m.data(m.index(0, 1), Qt::DisplayRole).toString(), QString("Ärger"));
         QCOMPARE(m.data(m.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
                  Qt::AlignLeft);  // KNR is marked left-aligned
-        QSignalSpy zeile(&m, &kav::db::DatasetModel::aktuelleZeileGeaendert);
+        QSignalSpy zeile(&m, &kav::ui::DatasetModel::aktuelleZeileGeaendert);
         m.zeileWaehlen(2);
         QCOMPARE(l.name(), QString("Zimmer"));
         QCOMPARE(zeile.count(), 1);

@@ -5,7 +5,7 @@
 #include "helper_druckserver.h"
 #include "helper_pdf.h"
 #include "oberflaeche/anwendung.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "settings/mandant.h"
 #include "testsupport/scriptedboxes.h"
 #include "testsupport/testsupport.h"

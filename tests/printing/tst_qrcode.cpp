@@ -1,6 +1,6 @@
 #include "helper_pdf.h"
-#include "printing/printpreview.h"
 #include "printing/druckerdialoge.h"
+#include "printing/druckvorschauseite.h"
 #include "printing/qrcode.h"
 #include "printing/qrencoder.h"
 #include "settings/mandant.h"

@@ -1,8 +1,8 @@
 #include "customers/auftragedit.h"
 #include "customers/kundenedit.h"
 #include "helper_shell.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/dbcontrols.h"
-#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "shell/mainform.h"
 #include "testsupport/testsupport.h"
@@ -280,7 +280,7 @@ private slots:
     {
         Programmlauf lauf;
         lauf.erstellen();
-        auto* datum = Dlg_AuftragEdit->findChild<kav::db::DBDateEdit*>("DBED_Auftragdatum");
+        auto* datum = Dlg_AuftragEdit->findChild<kav::ui::DBDateEdit*>("DBED_Auftragdatum");
         QVERIFY(datum);
         QWidget* popup = datum->kalenderFenster();
         popup->adjustSize();

@@ -119,7 +119,7 @@ private slots:
 
         QTest::keyClick(w, Qt::Key_Tab);
         QTRY_VERIFY(!w->hasFocus());
-        if (auto* gebunden = dynamic_cast<kav::db::GebundenesControl*>(w))
+        if (auto* gebunden = dynamic_cast<kav::ui::GebundenesControl*>(w))
             QCOMPARE(gebunden->bindung().feld()->AsString(), zeile);
         if (box)
             QCOMPARE(readBytes(Get_PicklistenPfad("BRILLENART.TXT")), "Gleitsicht\r\n" + zeile.toLatin1() + "\r\n");

@@ -4,7 +4,7 @@
 #include "customers/kundenedit.h"
 #include "oberflaeche/fensterdialog.h"
 #include "oberflaeche/meldungen.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "settings/appenvironment.h"
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"

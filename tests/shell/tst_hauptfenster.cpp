@@ -4,8 +4,8 @@
 #include "database/daba.h"
 #include "database/fbclient.h"
 #include "masterdata/mandantedit.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/dbcontrols.h"
-#include "oberflaeche/oberflaeche.h"
 #include "settings/appenvironment.h"
 #include "settings/mandant.h"
 #include "settings/picklist.h"
@@ -382,7 +382,7 @@ private slots:
         benannt(new QPushButton("Los"), "Knopf")->setFocusPolicy(Qt::StrongFocus);
         benannt(new QCheckBox("Privat"), "CHK_Feld");
         benannt(new QRadioButton("Rechts"), "RB_Feld");
-        auto* combo = static_cast<kav::db::DBComboBox*>(benannt(new kav::db::DBComboBox, "DBCBX_Liste"));
+        auto* combo = static_cast<kav::ui::DBComboBox*>(benannt(new kav::ui::DBComboBox, "DBCBX_Liste"));
         combo->addItems({"Gleitsicht", "Lesebrille"});
         benannt(new QLineEdit, "ED_Drei");
         fenster.show();

@@ -1,9 +1,9 @@
 // In a Wayland session the test starts itself (weston nested in the test's X server, with
 // Xwayland), as shops have it with Qt's Wayland platform installed: the window layout the
 // shop set up stays, run after run, whether the program ends normally or by a signal.
+#include "oberflaeche/aussehen.h"
 #include "settings/appenvironment.h"
 #include "shell/helper_shell.h"
-#include "oberflaeche/oberflaeche.h"
 #include "shell/mainform.h"
 #include "shell/plattform.h"
 #include "testsupport/testsupport.h"

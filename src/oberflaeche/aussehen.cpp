@@ -1,4 +1,4 @@
-#include "oberflaeche/oberflaeche.h"
+#include "oberflaeche/aussehen.h"
 
 #include <QApplication>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "printing/printpreview.h"
+#include "printing/druckvorschauseite.h"
 
 #include "basis/fehler.h"
 #include "printing/auftragsdokument.h"

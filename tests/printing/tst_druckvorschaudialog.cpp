@@ -3,7 +3,7 @@
 #include "oberflaeche/anwendung.h"
 #include "oberflaeche/bilder.h"
 #include "printing/druckerdialoge.h"
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 #include "printing/qrencoder.h"
 #include "settings/appenvironment.h"
 #include "settings/inisettings.h"
@@ -325,4 +325,4 @@ private slots:
 };
 
 QTEST_MAIN(TstDruckvorschau)
-#include "tst_druckvorschau.moc"
+#include "tst_druckvorschaudialog.moc"

@@ -1,9 +1,9 @@
-#include "printing/druckvorschau.h"
+#include "printing/druckvorschaudialog.h"
 
 #include "database/daba.h"
 #include "oberflaeche/anwendung.h"
+#include "oberflaeche/aussehen.h"
 #include "oberflaeche/bilder.h"
-#include "oberflaeche/oberflaeche.h"
 #include "oberflaeche/wartecursor.h"
 #include "printing/auftragsdokument.h"
 #include "printing/druckerdialoge.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "oberflaeche/fensterdialog.h"
-#include "printing/printpreview.h"
+#include "printing/druckvorschauseite.h"
 
 class QToolButton;
 class QPushButton;
