@@ -69,10 +69,12 @@ struct Laden {
     QString name() { return k().FieldByName("NAME").AsString(); }
     int knr() { return k().FieldByName("KNR").AsInteger(); }
     int anr() { return a().FieldByName("ANR").AsInteger(); }
-    // Another workstation's attachment.
+    // Another workstation's attachment, to the server KAV_FB_SERVER names now: a stopped
+    // test server leaves there a port where none answers.
     std::unique_ptr<kav::fb::Verbindung> andere()
     {
-        return std::make_unique<kav::fb::Verbindung>(QString(), zugriff, kav::db::Connection::kUser,
+        const QString jetzt = ueberServer ? qEnvironmentVariable("KAV_FB_SERVER") + ":" + pfad : pfad;
+        return std::make_unique<kav::fb::Verbindung>(QString(), jetzt, kav::db::Connection::kUser,
                                                      kav::db::Connection::kPassword);
     }
     // What another workstation sees: only committed rows.

@@ -1,5 +1,6 @@
 #include "shell/helper_shell.h"
 #include "shell/instanceguard.h"
+#include "testsupport/testdb.h"
 #include "testsupport/testsupport.h"
 
 #include <QDir>
@@ -7,6 +8,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const char kKindVar[] = "KAVTEST_OHNE_TESTHOME";
@@ -76,6 +82,31 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         kindLauf(env);
+    }
+
+    // A stopped server's port goes to the next server started on the machine, perhaps another
+    // test's at the same moment; a test that then attaches "where the server was" must still
+    // find none there.
+    void aStoppedServerStaysWithoutAnAnswer()
+    {
+        kavtest::EigenerServer erster;
+        if (!erster.bereit())
+            return;
+        erster.anhalten();
+        const QString frei = qEnvironmentVariable("KAV_FB_SERVER");
+        kavtest::EigenerServer zweiter;
+        if (!zweiter.bereit())
+            return;
+        QVERIFY(qEnvironmentVariable("KAV_FB_SERVER") != frei);
+        const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(s >= 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        adresse.sin_port = htons(quint16(frei.section(u'/', 1).toUInt()));
+        const int verbunden = ::connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+        ::close(s);
+        QVERIFY2(verbunden != 0, qPrintable(frei + " answers"));
     }
 
 private:

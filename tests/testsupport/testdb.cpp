@@ -9,6 +9,11 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace kavtest {
 namespace {
 
@@ -109,14 +114,31 @@ bool EigenerServer::bereit() const
 
 void EigenerServer::anhalten()
 {
-    if (m_laeuft)
-        serverSkript({QStringLiteral("stop"), m_ordner.path()});
+    if (!m_laeuft)
+        return;
+    serverSkript({QStringLiteral("stop"), m_ordner.path()});
     m_laeuft = false;
+    // The port just freed goes to the next server started on this machine, perhaps another
+    // test's, which would answer a later attach here. A port held bound but never listening
+    // stays without a server for as long as this one is stopped.
+    m_totePforte = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t laenge = sizeof adresse;
+    if (m_totePforte < 0 || ::bind(m_totePforte, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0
+        || ::getsockname(m_totePforte, reinterpret_cast<sockaddr*>(&adresse), &laenge) != 0) {
+        QTest::qFail("no port could be held for the stopped server", __FILE__, __LINE__);
+        return;
+    }
+    qputenv("KAV_FB_SERVER", "127.0.0.1/" + QByteArray::number(ntohs(adresse.sin_port)));
 }
 
 EigenerServer::~EigenerServer()
 {
     anhalten();
+    if (m_totePforte >= 0)
+        ::close(m_totePforte);
     for (int i = 0; i < 2; ++i) {
         if (m_vorher[i])
             qputenv(kServerVariablen[i], *m_vorher[i]);

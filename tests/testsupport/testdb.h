@@ -34,12 +34,15 @@ public:
     //   kavtest::EigenerServer server;
     //   if (!server.bereit()) return;
     bool bereit() const;
-    void anhalten();  // returns when the server process has ended
+    // Returns when the server process has ended; from then on KAV_FB_SERVER names a port
+    // where no server answers.
+    void anhalten();
 
 private:
     QTemporaryDir m_ordner;
     bool m_laeuft = false;
     std::optional<QByteArray> m_vorher[2];
+    int m_totePforte = -1;
 };
 
 } // namespace kavtest
