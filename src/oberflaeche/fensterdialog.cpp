@@ -161,6 +161,8 @@ void TFensterDialog::setVisible(bool visible)
     // tells a client nothing of moving its frame (weston) leaves the toolkit an old place.
     if (!visible && isVisible())
         m_rahmenZiel->gesehen();
+    if (visible)
+        m_rahmenZiel->vorDemZeigen();
     QDialog::setVisible(visible);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
@@ -287,6 +288,20 @@ QRect FensterRahmenZiel::gesehen()
     if (m_platziert && m_fenster->isVisible())
         gesehenLesen();
     return m_gesehen;
+}
+
+void FensterRahmenZiel::vorDemZeigen()
+{
+    // Showing makes the window system's window before it lays the window out: widened to its
+    // minimum only then, the window asks to be resized while not yet mapped, and weston (on
+    // Xwayland) moves such a window to a corner and maps it there when it handled that request
+    // first. Laid out now, the window is made at the size it is shown with, where it was put.
+    if (m_fenster->isVisible())
+        return;
+    // Polished as showing would polish it after making the window.
+    m_fenster->ensurePolished();
+    if (QLayout* l = m_fenster->layout())
+        l->activate();
 }
 
 void FensterRahmenZiel::nachGroesse()

@@ -111,6 +111,10 @@ public:
     // window and the toolkit then reports the client area's place; those moves are not taken.
     QRect gesehen();
 
+    // From the window's setVisible, before it is shown: its layout gives it its minimum size
+    // now, not once the window system's window exists.
+    void vorDemZeigen();
+
     // For a window that sizes itself in its own showEvent (a message box), from there: placed
     // once more for that size, before the window manager maps it.
     void nachGroesse();

@@ -2,20 +2,25 @@
 // Xwayland), as shops have it with Qt's Wayland platform installed: the window layout the
 // shop set up stays, run after run, whether the program ends normally or by a signal.
 #include "oberflaeche/aussehen.h"
+#include "oberflaeche/x11.h"
 #include "settings/appenvironment.h"
 #include "shell/helper_shell.h"
 #include "shell/mainform.h"
 #include "shell/plattform.h"
+#include "shell/signalende.h"
 #include "testsupport/testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <csignal>
@@ -124,12 +129,39 @@ const QStringList kOrt = {QStringLiteral("xpos"), QStringLiteral("ypos")};
 const QStringList kOrtGroesse = {QStringLiteral("xpos"), QStringLiteral("ypos"), QStringLiteral("width"),
                                  QStringLiteral("height")};
 
+// Holds a window's mapping back until the X server has the window's geometry as the toolkit
+// asks for it, so that a window manager has handled every request the toolkit sent for the
+// window before it is asked to map it, as on a busy machine.
+class SpaetKarte : public QObject {
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override
+    {
+        // A window's show event comes just before the toolkit asks to map it.
+        auto* fenster = qobject_cast<QWindow*>(objekt);
+        xcb_connection_t* c = kav::x11::verbindung();
+        if (event->type() != QEvent::Show || !fenster || !fenster->handle() || !c)
+            return false;
+        // Without handling events meanwhile: the toolkit would hear of the window manager's answers.
+        const auto w = xcb_window_t(fenster->winId());
+        const QDeadlineTimer frist(3000);
+        while (!frist.hasExpired()) {
+            const kav::x11::Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+            if (g && QSize(g->width, g->height) == fenster->geometry().size())
+                break;
+            QThread::msleep(5);
+        }
+        return false;
+    }
+};
+
 // The child's part: in the test's home (`ordner`: its config, config-dirs and data folders,
 // instead of the home every test process makes itself), the program's start as main() does
 // it, on the platform it chooses; ended by closing the main window once it is active.
 // `art` "--ziehen": first the header dragged by a held left button, as a hand does;
 // "--titelleiste": first the customer window, a fixed dialog, looked at and closed by the
-// close button of its title bar; "--groesser": first the customer list made 950 x 650.
+// close button of its title bar; "--groesser": first the customer list made 950 x 650;
+// "--spaet": each window mapped only once the X server has it as the toolkit does, and left
+// open until a signal ends the program as it ends the program itself.
 int programmLauf(int argc, char** argv, const char* const ordner[3], const QByteArray& art)
 {
     const bool ziehen = art == "--ziehen";
@@ -139,10 +171,18 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], const QByte
     kav::shell::plattformWaehlen();
     QApplication app(argc, argv);
     useGermanLocale();
+    SpaetKarte spaet;
+    if (art == "--spaet")
+        app.installEventFilter(&spaet);
     int ergebnis = 0;
     {
         Programmlauf lauf;
+        std::optional<kav::shell::Signalende> signale;
+        if (art == "--spaet")
+            signale.emplace([&lauf] { lauf.programm.beendenOhneFragen(); });
         lauf.erstellen();
+        if (signale)
+            signale->uebernehmen();
         QPoint vorher;
         QTimer wache;
         QObject::connect(&wache, &QTimer::timeout, [&] {
@@ -188,6 +228,8 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], const QByte
                     schliessen->click();
                 std::printf("offen %d\n", int(dialog->isVisible()));
             }
+            if (art == "--spaet")
+                return;
             std::printf("plattform %s, ort vorher %d,%d, nachher %d,%d\n",
                         qPrintable(QGuiApplication::platformName()), vorher.x(), vorher.y(), FRM_Main->pos().x(),
                         FRM_Main->pos().y());
@@ -201,18 +243,30 @@ int programmLauf(int argc, char** argv, const char* const ordner[3], const QByte
     return ergebnis;
 }
 
-// Where `xwininfo -tree` on `display` shows the client area of the top-level window named
-// `name`, its top-left corner in the root's coordinates; none where it is not there.
-std::optional<QPoint> baumOrt(const QString& display, const QString& name)
+// Where `xwininfo -tree` on `display` shows the top-level window named `name`: its client
+// area's top-left corner in the root's coordinates, and that of the window it lies in (a
+// window manager's frame; the root where there is none); none where it is not there.
+struct BaumOrt {
+    QPoint innen;
+    QPoint rahmen;
+};
+std::optional<BaumOrt> baumOrte(const QString& display, const QString& name)
 {
     const QString baum = xAusgabe(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display,
                                                                QStringLiteral("-root"), QStringLiteral("-tree")});
-    const auto m = QRegularExpression(QStringLiteral("\"%1\".*\\d+x\\d+[-+]\\d+[-+]\\d+\\s+([-+]\\d+)([-+]\\d+)")
+    const auto m = QRegularExpression(QStringLiteral("\"%1\".*\\d+x\\d+([-+]\\d+)([-+]\\d+)\\s+([-+]\\d+)([-+]\\d+)")
                                           .arg(QRegularExpression::escape(name)))
                        .match(baum);
     if (!m.hasMatch())
         return std::nullopt;
-    return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    const QPoint innen(m.captured(3).toInt(), m.captured(4).toInt());
+    return BaumOrt{innen, innen - QPoint(m.captured(1).toInt(), m.captured(2).toInt())};
+}
+
+std::optional<QPoint> baumOrt(const QString& display, const QString& name)
+{
+    const std::optional<BaumOrt> o = baumOrte(display, name);
+    return o ? std::optional<QPoint>(o->innen) : std::nullopt;
 }
 
 // The child's arguments for a run in `home`.
@@ -374,6 +428,47 @@ private slots:
         QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
         QCOMPARE(werte(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenList", kOrtGroesse),
                  QStringList({"400", "260", "900", "600"}));
+    }
+
+    // On Xwayland the customer list opens at its stored place also where its stored width is
+    // below its minimum, just where it opens when stored at its minimum: weston puts a window
+    // it was asked to resize before it mapped it at a spot of its own once it has handled that
+    // request (on a busy machine by chance; here the child maps each window only after that).
+    // weston's frame lies at the place: the place lies between the window weston frames the
+    // client area with (a shadow around the frame) and the client area.
+    void unterMindestbreiteAufXwayland()
+    {
+        const QPoint ort(500, 300);
+        std::optional<QPoint> beiMindestbreite;
+        for (const int breite : {844, 600}) {
+            TestHome home;
+            QVERIFY(leereDatenbankM1());
+            FreeAppEnvironment();
+            iniSchreiben(hauptIni(home), {"[Settings]", "xpos=100", "ypos=100"});
+            iniSchreiben(m1(home, "SELVARIN_KUNDVERW.INI"),
+                         {"[SettingsKundenList]", "xpos=500", "ypos=300", QStringLiteral("width=%1").arg(breite),
+                          "height=400", "status=1"});
+            ProgrammProzess programm(m_sitzung->umgebung(QString(), true), QCoreApplication::applicationFilePath(),
+                                     programmlaufArgumente(home, "--spaet"));
+            QVERIFY2(programm.bereit(), programm.log().constData());
+            QVERIFY2(programm.wartetAufEreignisse(), programm.log().constData());
+            const auto amOrt = [&] {
+                const std::optional<BaumOrt> o = baumOrte(m_sitzung->xDisplay(), QStringLiteral("Kundenliste"));
+                return o && o->rahmen != o->innen && QRect(o->rahmen, o->innen).contains(ort);
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(amOrt(), qPrintable(QStringLiteral("width %1: %2").arg(breite).arg(
+                                                   xAusgabe(QStringLiteral("xwininfo"),
+                                                            {QStringLiteral("-display"), m_sitzung->xDisplay(),
+                                                             QStringLiteral("-root"), QStringLiteral("-tree")}))),
+                                      5000);
+            const QPoint innen = baumOrt(m_sitzung->xDisplay(), QStringLiteral("Kundenliste")).value_or(QPoint());
+            if (beiMindestbreite)
+                QCOMPARE(innen, *beiMindestbreite);
+            beiMindestbreite = innen;
+            QVERIFY2(programm.signalBeendet(SIGTERM), programm.log().constData());
+            QCOMPARE(werte(m1(home, "SELVARIN_KUNDVERW.INI"), "SettingsKundenList", kOrtGroesse),
+                     QStringList({"500", "300", "844", "400"}));
+        }
     }
 
     // On native Wayland a fixed dialog has the title bar it has on X11: its title and a close
