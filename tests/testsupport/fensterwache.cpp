@@ -88,10 +88,10 @@ std::string commandLine(pid_t pid)
 
 pid_t ownerOf(Window w)
 {
-    XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec anfrage{w, XRES_CLIENT_ID_PID_MASK};
     long anzahl = 0;
     XResClientIdValue* ids = nullptr;
-    if (XResQueryClientIds(g_dpy, 1, &spec, &anzahl, &ids) != Success)
+    if (XResQueryClientIds(g_dpy, 1, &anfrage, &anzahl, &ids) != Success)
         return -1;
     pid_t pid = -1;
     for (long i = 0; i < anzahl; ++i)
